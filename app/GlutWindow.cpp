@@ -1,0 +1,66 @@
+// GlutWindow: the one window object that GLUT's free-function callbacks dispatch to.
+#include "app/GlutWindow.h"
+
+#include <GL/glut.h>
+
+GlutWindow* GlutWindow::instance = nullptr;
+
+GlutWindow::GlutWindow() : mouseX(0), mouseY(0) {
+    lastTime = glutGet(GLUT_ELAPSED_TIME);
+    startTime = lastTime;
+    instance = this;
+    glutDisplayFunc(displayCallback);
+    glutIdleFunc(idleCallback);
+    glutKeyboardFunc(keyboardCallback);
+    glutSpecialFunc(specialCallback);
+    glutPassiveMotionFunc(passiveMotionCallback);
+    mouseMoved = 0;
+    for (int& k : keys)
+        k = 0;
+}
+
+GlutWindow::~GlutWindow() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+void GlutWindow::display() {}
+
+void GlutWindow::idle(float) {}
+
+int GlutWindow::takeKey(int code) {
+    if (code < 0 || code >= keyCount)
+        return 0;
+    const int pressed = keys[code];
+    keys[code] = 0;
+    return pressed;
+}
+
+void displayCallback() {
+    GlutWindow::instance->display();
+}
+
+void idleCallback() {
+    GlutWindow* window = GlutWindow::instance;
+    const int old = window->lastTime;
+    const int now = glutGet(GLUT_ELAPSED_TIME);
+    window->lastTime = now;
+    const float dt = static_cast<float>(now - old) * 0.001f; // seconds
+    window->idle(dt);
+}
+
+void keyboardCallback(unsigned char key, int, int) {
+    GlutWindow::instance->keys[key] = 1;
+}
+
+void specialCallback(int key, int, int) {
+    if (key >= 0 && key < GlutWindow::keyCount)
+        GlutWindow::instance->keys[key] = 1;
+}
+
+void passiveMotionCallback(int x, int y) {
+    GlutWindow* window = GlutWindow::instance;
+    window->mouseMoved = 1;
+    window->mouseX = x;
+    window->mouseY = y;
+}

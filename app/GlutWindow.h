@@ -1,0 +1,29 @@
+// GlutWindow: the one window object that GLUT's free-function callbacks dispatch to.
+#pragma once
+
+class GlutWindow {
+public:
+    static const int keyCount = 256;
+
+    int lastTime;       // GLUT elapsed time at the previous idle call, milliseconds
+    int startTime;      // GLUT elapsed time at construction, milliseconds
+    int keys[keyCount]; // 1 while a press is recorded and not yet taken; shared by chars and
+                        // special keys
+    int mouseMoved;     // 1 once the pointer has moved over the window
+    int mouseX, mouseY; // last pointer position, window pixels
+
+    static GlutWindow* instance;
+
+    GlutWindow();
+    virtual void display();
+    virtual void idle(float dt);
+    virtual ~GlutWindow();
+
+    int takeKey(int code);
+};
+
+void displayCallback();
+void idleCallback();
+void keyboardCallback(unsigned char key, int x, int y);
+void specialCallback(int key, int x, int y);
+void passiveMotionCallback(int x, int y);

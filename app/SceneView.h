@@ -1,0 +1,20 @@
+// SceneView: the 3-D window whose idle call runs the whole frame cycle.
+#pragma once
+
+#include "app/GlutWindow.h"
+
+class SpaceObject;
+class PlayerShip;
+
+class SceneView : public GlutWindow {
+public:
+    SpaceObject* sceneRoot; // head of the object list as the frame cycle walks it
+    PlayerShip* player;     // the player's ship: controls, camera, never swept out
+
+    SceneView(int width, int height, const char* title);
+    void display() override;
+    void idle(float dt) override;
+
+    // Unlinks and deletes every dead object behind the list head, except the player's ship.
+    void sweepDead();
+};

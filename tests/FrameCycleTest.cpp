@@ -1,0 +1,170 @@
+#include "app/SceneView.h"
+#include "objects/PlayerShip.h"
+#include "support/GlContext.h"
+#include "support/TestObjects.h"
+
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class FrameCycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlContext::ensure();
+        SpaceObject::root = nullptr;
+        view = new SceneView(400, 400, "Kestrion");
+    }
+    void TearDown() override {
+        clearObjectList();
+        delete view;
+    }
+    ProbeObject* add(const std::string& name) {
+        auto* o = new ProbeObject(Vec4(0, 0, 0, 1), name, &log);
+        if (SpaceObject::root != o)
+            SpaceObject::root->append(o);
+        return o;
+    }
+    void addPlayer() {
+        view->player = new PlayerShip(Vec4(0, 0, 9, 1));
+        SpaceObject::root->append(view->player);
+    }
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (SpaceObject* o = SpaceObject::root; o != nullptr; o = o->next)
+            out.push_back(o == view->player ? "player" : static_cast<ProbeObject*>(o)->name);
+        return out;
+    }
+    SceneView* view = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(FrameCycleTest, KeyTableSharesSlotsAndTakesOnce) {
+    keyboardCallback('e', 0, 0);
+    EXPECT_EQ(view->keys[GLUT_KEY_UP], 1);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(view->keys['e'], 1); // untaken flags survive any number of frames
+    EXPECT_EQ(view->takeKey(GLUT_KEY_UP), 1);
+    EXPECT_EQ(view->takeKey('e'), 0);
+
+    const struct {
+        int special;
+        int character;
+    } shared[] = {
+        {GLUT_KEY_LEFT, 'd'}, {GLUT_KEY_RIGHT, 'f'}, {GLUT_KEY_DOWN, 'g'}, {GLUT_KEY_F1, 1}};
+    for (const auto& s : shared) {
+        specialCallback(s.special, 0, 0);
+        EXPECT_EQ(view->takeKey(s.character), 1);
+    }
+    // Codes outside the table are ignored rather than written past it.
+    specialCallback(256, 0, 0);
+    specialCallback(-1, 0, 0);
+    EXPECT_EQ(std::count(view->keys, view->keys + GlutWindow::keyCount, 1), 0);
+
+    passiveMotionCallback(12, 34);
+    EXPECT_EQ(view->mouseMoved, 1);
+    EXPECT_EQ(view->mouseX, 12);
+    EXPECT_EQ(view->mouseY, 34);
+}
+
+TEST_F(FrameCycleTest, SweepRemovesEveryDeadObjectButHeadAndPlayer) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> dead;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"adjacent dead", {"b", "c"}, {"head", "a", "player", "d"}},
+        {"dead right behind the head", {"a"}, {"head", "b", "c", "player", "d"}},
+        {"dead at the tail", {"d"}, {"head", "a", "b", "c", "player"}},
+        {"all dead", {"head", "a", "b", "c", "player", "d"}, {"head", "player"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearObjectList();
+        for (const char* n : {"head", "a", "b", "c"})
+            add(n);
+        addPlayer();
+        add("d");
+        for (SpaceObject* o = SpaceObject::root; o != nullptr; o = o->next) {
+            const std::string n = o == view->player ? "player" : static_cast<ProbeObject*>(o)->name;
+            if (std::find(c.dead.begin(), c.dead.end(), n) != c.dead.end())
+                o->alive = 0;
+        }
+        log.clear();
+        view->sweepDead();
+        EXPECT_EQ(names(), c.kept);
+        for (const std::string& n : c.dead)
+            if (n != "head" && n != "player")
+                EXPECT_NE(std::find(log.begin(), log.end(), "delete:" + n), log.end()) << n;
+    }
+}
+
+// Kills itself in update and appends a new object in move, the way ships fire and photons die.
+class Firer : public ProbeObject {
+public:
+    using ProbeObject::ProbeObject;
+    void move(float dt) override {
+        ProbeObject::move(dt);
+        if (name == "firer")
+            SpaceObject::root->append(new ProbeObject(Vec4(), "shot", log));
+    }
+    void update(float dt) override {
+        ProbeObject::update(dt);
+        kill();
+    }
+};
+
+TEST_F(FrameCycleTest, OneFrameRunsEveryPassInOrderAndPlacesTheCamera) {
+    add("head");
+    auto* firer = new Firer(Vec4(0, 0, 0, 1), "firer", &log);
+    SpaceObject::root->append(firer);
+    addPlayer();
+    view->sceneRoot = SpaceObject::root;
+
+    view->idle(0.5f);
+    const std::vector<std::string> expected = {
+        "move:head",   "move:firer",   "move:shot",  "update:head", "update:firer",
+        "update:shot", "delete:firer", "begin:head", "draw:head",   "end:head",
+        "begin:shot",  "draw:shot",    "end:shot"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(names(), (std::vector<std::string>{"head", "player", "shot"}));
+
+    // The player drifted 0.05 along -z and the camera looks from there along -z with +y up.
+    EXPECT_FLOAT_EQ(view->player->position.z, 8.95f);
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    EXPECT_FLOAT_EQ(m[0], 1.0f);
+    EXPECT_FLOAT_EQ(m[5], 1.0f);
+    EXPECT_FLOAT_EQ(m[10], 1.0f);
+    EXPECT_FLOAT_EQ(m[14], -8.95f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FrameCycleTest, ZeroDtMovesNothingButStillRunsTheFrame) {
+    add("head");
+    addPlayer();
+    view->sceneRoot = SpaceObject::root;
+    view->player->acceleration = Vec4(1, 1, 1, 0);
+    view->idle(0.0f);
+    EXPECT_FLOAT_EQ(view->player->position.z, 9.0f);
+    EXPECT_FLOAT_EQ(view->player->velocity.z, -0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"move:head", "update:head", "begin:head", "draw:head",
+                                             "end:head"}));
+}
+
+TEST_F(FrameCycleTest, IdleCallbackMeasuresDtFromTheClock) {
+    struct Recorder : SceneView {
+        Recorder() : SceneView(400, 400, "") {}
+        float lastDt = -1.0f;
+        void idle(float dt) override { lastDt = dt; }
+    } recorder;
+    recorder.lastTime = glutGet(GLUT_ELAPSED_TIME) - 250;
+    idleCallback();
+    EXPECT_GE(recorder.lastDt, 0.25f);
+    EXPECT_LT(recorder.lastDt, 5.0f);
+    EXPECT_EQ(GlutWindow::instance, &recorder);
+}
+
+} // namespace
