@@ -1,0 +1,15 @@
+// Photon: a torpedo that flies straight, hits the first object on its path, and expires after 10 s.
+#pragma once
+
+#include "objects/Sprite.h"
+
+class Photon : public Sprite {
+public:
+    float age;           // seconds since it was fired
+    SpaceObject* owner;  // the ship that fired it; never hit, never dereferenced
+
+    Photon(const Vec4& position, const Vec4& heading, SpaceObject* owner);
+
+    int type() override;
+    void update(float dt) override;
+};

@@ -1,0 +1,24 @@
+// Planet: a textured sphere that spins and orbits the origin in the z = 0 plane; the sun is one too.
+#pragma once
+
+#include "assets/TexturedObject.h"
+
+class GLUquadric;
+
+class Planet : public TexturedObject {
+public:
+    GLUquadric* quadric; // GLU sphere with texture coordinates
+    float mass;          // radius cubed, for gravity
+    float spinAngle;     // degrees about the planet's own z axis
+    float spinRate;      // degrees per second
+    float orbitAngle;    // degrees from +x towards +y
+    float orbitRate;     // degrees per second
+    float orbitRadius;   // world units from the origin
+
+    Planet(const Vec4& position, float radius, const char* imageFile);
+    ~Planet() override;
+
+    int type() override;
+    void move(float dt) override;
+    void draw() override;
+};
