@@ -3,7 +3,7 @@
 
 #include "assets/TexturedObject.h"
 
-class GLUquadric;
+struct GLUquadric;
 
 class Planet : public TexturedObject {
 public:
