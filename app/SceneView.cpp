@@ -23,11 +23,18 @@ SceneView::SceneView(int width, int height, const char*) : sceneRoot(nullptr), p
 void SceneView::display() {}
 
 void SceneView::idle(float dt) {
+    simulate(dt);
+    render();
+}
+
+void SceneView::simulate(float dt) {
     player->control(this);
     sceneRoot->moveChain(dt);
     sceneRoot->updateChain(dt);
     sweepDead();
+}
 
+void SceneView::render() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

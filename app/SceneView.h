@@ -15,6 +15,10 @@ public:
     void display() override;
     void idle(float dt) override;
 
+    // The two halves of a frame: controls, move, update and sweep; then clear, camera, draw, swap.
+    void simulate(float dt);
+    void render();
+
     // Unlinks and deletes every dead object behind the list head, except the player's ship.
     void sweepDead();
 };
