@@ -95,9 +95,11 @@ TEST_F(FrameCycleTest, SweepRemovesEveryDeadObjectButHeadAndPlayer) {
         log.clear();
         view->sweepDead();
         EXPECT_EQ(names(), c.kept);
-        for (const std::string& n : c.dead)
-            if (n != "head" && n != "player")
+        for (const std::string& n : c.dead) {
+            if (n != "head" && n != "player") {
                 EXPECT_NE(std::find(log.begin(), log.end(), "delete:" + n), log.end()) << n;
+            }
+        }
     }
 }
 
