@@ -1,12 +1,26 @@
 // ShipModel: the reader of the enemy ship model files "ship.geo" and "ship.tex".
 #pragma once
 
+#include <cstdio>
+
 class ShipModel {
 public:
     // Reads both files from the working directory into arrays the caller owns (delete[]):
     // vertices holds 3 floats per vertex, texCoords 2 per entry, and vertexCount is the number of
     // entries that both arrays hold, which is what the ship draws. radius is the distance of the
-    // farthest vertex of "ship.geo" from the origin. A missing file writes "ship.geo not found\n" or
-    // "ship.tex not found\n" to standard error and ends the program with status 0.
+    // farthest vertex of "ship.geo" from the origin. A missing file writes "ship.geo not found\n"
+    // or "ship.tex not found\n" to standard error and ends the program with status 0.
     static void read(float*& vertices, float*& texCoords, int& vertexCount, float& radius);
+
+    // The same from the two named files, without ending the program: returns the path that could
+    // not be opened (and leaves both arrays null), or null when both were read.
+    static const char* load(const char* geoPath, const char* texPath, float*& vertices,
+                            float*& texCoords, int& vertexCount, float& radius);
+
+    // Reads a vertex file from an open stream into a new array; returns the number of vertices
+    // it holds. Entries the stream does not provide are 0.
+    static int readVertices(FILE* geo, float*& vertices, float& radius);
+    // Reads a texture-coordinate file from an open stream into a new array; returns the number of
+    // pairs it holds. Entries the stream does not provide are 0.
+    static int readTexCoords(FILE* tex, float*& texCoords);
 };

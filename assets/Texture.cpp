@@ -1,0 +1,48 @@
+// Texture: one OpenGL 2-D texture made from an image file.
+#include "assets/Texture.h"
+
+#include "assets/BitmapFile.h"
+
+#include <GL/gl.h>
+
+int Texture::liveCount = 0;
+
+namespace {
+
+const GLint defaultUnpackAlignment = 4; // bytes, GL's initial value
+const GLint rgbComponents = 3;          // internal format: three components
+
+} // namespace
+
+Texture::Texture(const char* imageFile) : id(0) {
+    glEnable(GL_TEXTURE_2D);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    id = name;
+    glBindTexture(GL_TEXTURE_2D, id);
+
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    int width = 0;
+    int height = 0;
+    BitmapFile bitmap(imageFile, width, height, maxSide);
+
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+
+    const unsigned char* pixels = bitmap.readPixels();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, bitmap.rowAlignment);
+    glTexImage2D(GL_TEXTURE_2D, 0, rgbComponents, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, defaultUnpackAlignment);
+    glDisable(GL_TEXTURE_2D);
+    ++liveCount;
+}
+
+Texture::~Texture() {
+    GLuint name = id;
+    glDeleteTextures(1, &name);
+    --liveCount;
+}
