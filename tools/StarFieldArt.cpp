@@ -1,0 +1,122 @@
+// StarFieldArt: the star picture shown on every face of the star box.
+#include "StarFieldArt.h"
+
+#include "Noise.h"
+#include "Rng.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double clamp01(double v) {
+    return std::max(0.0, std::min(1.0, v));
+}
+
+double smoothstep(double edge0, double edge1, double v) {
+    const double t = clamp01((v - edge0) / (edge1 - edge0));
+    return t * t * (3 - 2 * t);
+}
+
+Rgb starTint(Rng& rng) {
+    const double pick = rng.uniform();
+    if (pick < 0.25)
+        return {0.70, 0.80, 1.00}; // blue-white
+    if (pick < 0.55)
+        return {1.00, 1.00, 1.00}; // white
+    if (pick < 0.75)
+        return {1.00, 0.94, 0.82}; // yellow-white
+    if (pick < 0.88)
+        return {1.00, 0.84, 0.58}; // yellow
+    return {1.00, 0.60, 0.42};     // orange-red
+}
+
+// A round star centred at (cx, cy) pixels, with a Gaussian core of sigma pixels.
+void splat(Image& img, double cx, double cy, double sigma, const Rgb& colour) {
+    const int reach = static_cast<int>(std::ceil(sigma * 3.0));
+    const int x0 = static_cast<int>(std::floor(cx)), y0 = static_cast<int>(std::floor(cy));
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const double ex = x0 + dx + 0.5 - cx, ey = y0 + dy + 0.5 - cy;
+            const double k = std::exp(-(ex * ex + ey * ey) / (2 * sigma * sigma));
+            if (k > 1e-4)
+                img.add(x0 + dx, y0 + dy, colour * k);
+        }
+    }
+}
+
+// The soft halo and four faint spikes of a bright star.
+void glow(Image& img, double cx, double cy, double radius, double spike, const Rgb& colour) {
+    const int reach = static_cast<int>(std::ceil(radius * 5.0));
+    const int x0 = static_cast<int>(std::floor(cx)), y0 = static_cast<int>(std::floor(cy));
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const double ex = x0 + dx + 0.5 - cx, ey = y0 + dy + 0.5 - cy;
+            const double d = std::sqrt(ex * ex + ey * ey);
+            double k = 0.35 * std::exp(-d / radius) + 0.25 * std::exp(-(d * d) / (radius * radius));
+            k += spike * (std::exp(-std::fabs(ex) / (radius * 1.6) - ey * ey * 1.2) +
+                          std::exp(-std::fabs(ey) / (radius * 1.6) - ex * ex * 1.2));
+            k *= 1.0 - smoothstep(reach * 0.6, static_cast<double>(reach), d);
+            if (k > 1e-4)
+                img.add(x0 + dx, y0 + dy, colour * k);
+        }
+    }
+}
+
+} // namespace
+
+Image StarFieldArt::paint(int size) {
+    Image img(size, size);
+    const int period = 4; // nebula lattice cells across the tile
+    const Noise cloud(11), hue(12), dust(13), veil(14);
+    std::vector<double> density(static_cast<size_t>(size) * static_cast<size_t>(size));
+    const Rgb space(0.004, 0.005, 0.014);
+    const Rgb magenta(0.55, 0.16, 0.48), teal(0.10, 0.38, 0.55), ember(0.55, 0.22, 0.12);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double u = (x + 0.5) / size * period, v = (y + 0.5) / size * period;
+            const double edge =
+                std::min(std::min(x + 0.5, size - x - 0.5), std::min(y + 0.5, size - y - 0.5)) /
+                size;
+            const double fade = smoothstep(0.0, 0.2, edge);
+            const double n = cloud.fbm(u, v, 0.37, 6, 0.55, period, period);
+            const double lanes = dust.turbulence(u * 2, v * 2, 5.1, 5, 0.5, period * 2, period * 2);
+            double d = smoothstep(-0.05, 0.45, n) * smoothstep(0.05, 0.35, lanes);
+            d *= fade;
+            density[static_cast<size_t>(y * size + x)] = d;
+            const double h = 0.5 + 0.9 * hue.fbm(u * 0.7, v * 0.7, 2.3, 3, 0.5, period, period);
+            Rgb gas = Rgb::mix(teal, magenta, h);
+            gas = Rgb::mix(gas, ember, smoothstep(0.55, 0.9, h) * 0.6);
+            const double faint =
+                0.02 * (0.5 + veil.fbm(u * 3, v * 3, 8.8, 4, 0.5, period * 3, period * 3));
+            img.set(x, y, space + gas * (0.16 * d * d + 0.04 * d) + Rgb(0.3, 0.35, 0.6) * faint);
+        }
+    }
+
+    Rng rng(2024);
+    // Many faint stars, a few more where the nebula is thick (it lies along a crowded band).
+    for (int i = 0; i < 4200; ++i) {
+        const double cx = rng.range(0, size), cy = rng.range(0, size);
+        const double crowd =
+            density[static_cast<size_t>(static_cast<int>(cy) * size + static_cast<int>(cx))];
+        if (rng.uniform() > 0.45 + 0.55 * crowd)
+            continue;
+        const double u = rng.uniform();
+        const double brightness = 0.10 + 0.65 * u * u * u;
+        splat(img, cx, cy, rng.range(0.42, 0.6), starTint(rng) * brightness);
+    }
+    for (int i = 0; i < 260; ++i) {
+        const double cx = rng.range(0, size), cy = rng.range(0, size);
+        splat(img, cx, cy, rng.range(0.65, 0.95), starTint(rng) * rng.range(0.6, 1.1));
+    }
+    // Bright stars keep away from the edges so that no face boundary cuts a halo in two.
+    const double margin = size * 0.08;
+    for (int i = 0; i < 22; ++i) {
+        const double cx = rng.range(margin, size - margin), cy = rng.range(margin, size - margin);
+        const Rgb tint = starTint(rng);
+        const double spike = i < 7 ? 0.10 : 0.0;
+        glow(img, cx, cy, rng.range(1.8, 3.2), spike, tint * rng.range(0.5, 0.8));
+        splat(img, cx, cy, rng.range(0.9, 1.3), Rgb::mix(tint, Rgb(1, 1, 1), 0.5) * 1.6);
+    }
+    return img;
+}

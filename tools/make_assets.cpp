@@ -1,0 +1,50 @@
+// make_assets: paints every image and builds the ship model that the game loads, into one folder.
+#include "FighterModel.h"
+#include "GlowArt.h"
+#include "HullArt.h"
+#include "PlanetArt.h"
+#include "StarFieldArt.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argc > 0 ? argv[0] : "make_assets");
+        return 2;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(argv[1], error); // an existing folder is fine too
+    const std::string folder = std::string(argv[1]) + "/";
+    const int planetWidth = 512, planetHeight = 256; // pixels
+    const int starSize = 512, hullSize = 256, spriteSize = 64;
+
+    const struct {
+        const char* name;
+        Image (*paint)(int, int);
+    } planets[] = {
+        {"fire.bmp", PlanetArt::sun},    {"neptun.bmp", PlanetArt::iceGiant},
+        {"earth.bmp", PlanetArt::earth}, {"moon.bmp", PlanetArt::moon},
+        {"mars.bmp", PlanetArt::mars},
+    };
+    bool ok = true;
+    auto save = [&](const Image& image, const char* name) {
+        if (!image.writeBmp(folder + name)) {
+            std::fprintf(stderr, "make_assets: cannot write %s%s\n", folder.c_str(), name);
+            ok = false;
+        }
+    };
+    save(StarFieldArt::paint(starSize), "stars.bmp");
+    for (const auto& planet : planets)
+        save(planet.paint(planetWidth, planetHeight), planet.name);
+    save(HullArt::paint(hullSize), "ship_texture.bmp");
+    save(GlowArt::photon(spriteSize), "photon.bmp");
+    save(GlowArt::explosion(spriteSize), "explosion.bmp");
+    if (!FighterModel().write(folder + "ship.geo", folder + "ship.tex")) {
+        std::fprintf(stderr, "make_assets: cannot write the ship model into %s\n", folder.c_str());
+        ok = false;
+    }
+    return ok ? 0 : 1;
+}
