@@ -1,0 +1,332 @@
+#include "assets/BitmapFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+const int maxSide = 4096; // pixels, a GL texture limit for these tests
+
+struct Decoded {
+    int width = -1;
+    int height = -1;
+    bool fallback = false;
+    int alignment = 0;
+    Bytes pixels; // every byte the upload reads
+};
+
+Decoded decode(const Bytes& bytes, int limit = maxSide) {
+    Decoded d;
+    BitmapFile bitmap(bytes.data(), bytes.size(), d.width, d.height, limit);
+    const unsigned char* p = bitmap.readPixels();
+    d.fallback = bitmap.fallback;
+    d.alignment = bitmap.rowAlignment;
+    d.pixels.assign(p, p + bitmap.byteCount);
+    return d;
+}
+
+Decoded decodeFile(const std::string& path, int limit = maxSide) {
+    Decoded d;
+    BitmapFile bitmap(path.c_str(), d.width, d.height, limit);
+    const unsigned char* p = bitmap.readPixels();
+    d.fallback = bitmap.fallback;
+    d.alignment = bitmap.rowAlignment;
+    d.pixels.assign(p, p + bitmap.byteCount);
+    return d;
+}
+
+void put32(Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+struct Bmp {
+    int32_t width;
+    int32_t height;
+    Bytes data;               // pixel bytes as stored
+    uint32_t infoSize = 40;   // bytes
+    int64_t sizeImage = -1;   // -1: the length of data
+    uint16_t bitCount = 24;   // bits per pixel
+    uint32_t compression = 0; // 0: none
+    int64_t dataOffset = -1;  // -1: right after the headers
+
+    Bytes bytes() const {
+        // Room for the 40-byte header fields even when the header claims to be shorter.
+        Bytes b(infoSize > 40 ? 14 + infoSize : 54, 0);
+        uint32_t offset = dataOffset >= 0 ? uint32_t(dataOffset) : uint32_t(b.size());
+        b[0] = 'B';
+        b[1] = 'M';
+        put32(b, 2, uint32_t(14 + infoSize + data.size()));
+        put32(b, 10, offset);
+        put32(b, 14, infoSize);
+        put32(b, 18, uint32_t(width));
+        put32(b, 22, uint32_t(height));
+        b[26] = 1;
+        b[28] = static_cast<unsigned char>(bitCount);
+        b[29] = static_cast<unsigned char>(bitCount >> 8);
+        put32(b, 30, compression);
+        put32(b, 34, uint32_t(sizeImage >= 0 ? sizeImage : int64_t(data.size())));
+        b.resize(offset > b.size() ? offset : b.size(), 0);
+        b.insert(b.end(), data.begin(), data.end());
+        return b;
+    }
+};
+
+// The headerless layout: 12 ignored bytes, big-endian width and height, 2 ignored bytes.
+Bytes raw(int width, int height, const Bytes& data) {
+    Bytes b = {'X', 'Y', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    b.push_back(static_cast<unsigned char>(width >> 8));
+    b.push_back(static_cast<unsigned char>(width));
+    b.push_back(static_cast<unsigned char>(height >> 8));
+    b.push_back(static_cast<unsigned char>(height));
+    b.push_back(0xEE);
+    b.push_back(0xEE);
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+// A 3 x 2 picture: its rows take 9 bytes, so BMP rows carry 3 bytes of padding.
+// Stored bottom row first, pixels blue, green, red.
+const Bytes bottomRowBgr = {0x01, 0x02, 0x03, 0x11, 0x12, 0x13, 0x21, 0x22, 0x23};
+const Bytes topRowBgr = {0x31, 0x32, 0x33, 0x41, 0x42, 0x43, 0x51, 0x52, 0x53};
+const Bytes padding = {0xA0, 0xA1, 0xA2};
+const Bytes bottomRowRgb = {0x03, 0x02, 0x01, 0x13, 0x12, 0x11, 0x23, 0x22, 0x21};
+const Bytes topRowRgb = {0x33, 0x32, 0x31, 0x43, 0x42, 0x41, 0x53, 0x52, 0x51};
+
+Bytes join(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// The 3 x 2 picture as a padded BMP, and as GL receives it: bottom row first, rows of 12 bytes.
+const Bmp paddedBmp = {3, 2, join({bottomRowBgr, padding, topRowBgr, padding})};
+const Bytes paddedRgb = join({bottomRowRgb, padding, topRowRgb, padding});
+
+const Bytes fallbackPixels = {255, 0, 255, 128, 128, 128, 0, 0, 128, 128, 128, 255, 0, 255, 0, 0};
+
+TEST(BitmapFileTest, HeaderlessLayoutTakesBigEndianSidesAndPixelsFromByte18) {
+    Bytes data(6144);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(i % 251);
+    Bytes file = raw(0x0040, 0x0020, data);
+    ASSERT_EQ(file[12], 0x00);
+    ASSERT_EQ(file[13], 0x40);
+
+    Decoded d = decode(file);
+    EXPECT_FALSE(d.fallback);
+    EXPECT_EQ(d.width, 64);
+    EXPECT_EQ(d.height, 32);
+    ASSERT_EQ(d.pixels.size(), 6144u);
+    for (size_t i = 0; i < data.size(); i += 3) {
+        ASSERT_EQ(d.pixels[i], data[i + 2]) << i;
+        ASSERT_EQ(d.pixels[i + 1], data[i + 1]) << i;
+        ASSERT_EQ(d.pixels[i + 2], data[i]) << i;
+    }
+}
+
+TEST(BitmapFileTest, OnePixelReachesGlAsRedGreenBlueAndTrailingByteStays) {
+    // One pixel takes 3 bytes of a 4-byte row, so the byte count is not a multiple of 3.
+    Decoded bmp = decode(Bmp{1, 1, {0x10, 0x20, 0x30, 0x77}}.bytes());
+    EXPECT_EQ(bmp.pixels, (Bytes{0x30, 0x20, 0x10, 0x77}));
+
+    Decoded headerless = decode(raw(1, 1, {0x10, 0x20, 0x30}));
+    EXPECT_EQ(headerless.pixels, (Bytes{0x30, 0x20, 0x10}));
+}
+
+TEST(BitmapFileTest, LaterInfoHeadersAndOversizedImageSizeReadLikeThePlainOne) {
+    Decoded plain = decode(paddedBmp.bytes());
+    ASSERT_FALSE(plain.fallback);
+    ASSERT_EQ(plain.pixels, paddedRgb);
+
+    Bmp v4 = paddedBmp;
+    v4.infoSize = 108;
+    Bmp v5 = paddedBmp;
+    v5.infoSize = 124;
+    Bmp oversized = paddedBmp;
+    oversized.sizeImage = 5000;
+    Bmp gap = paddedBmp; // pixels further on than the headers end
+    gap.dataOffset = 300;
+    for (const Bmp& b : {v4, v5, oversized, gap}) {
+        Decoded d = decode(b.bytes());
+        EXPECT_FALSE(d.fallback);
+        EXPECT_EQ(d.width, 3);
+        EXPECT_EQ(d.height, 2);
+        EXPECT_EQ(d.pixels, paddedRgb) << "info header " << b.infoSize;
+    }
+}
+
+struct BrokenCase {
+    const char* name;
+    Bytes file;
+    int width;
+    int height;
+    Bytes pixels; // what the upload receives
+    int alignment;
+};
+
+Bmp with(Bmp b, int32_t width, int32_t height) {
+    b.width = width;
+    b.height = height;
+    return b;
+}
+
+TEST(BitmapFileTest, BrokenFilesGiveTheirDefinedOutcome) {
+    Bmp noSize = paddedBmp;
+    noSize.sizeImage = 0;
+    Bmp tinySize = paddedBmp;
+    tinySize.sizeImage = 3;
+    Bmp topDown = {3, -2, join({topRowBgr, padding, bottomRowBgr, padding})};
+    Bmp truncated = paddedBmp;
+    truncated.data.resize(14); // the bottom row and two bytes of the top row
+    Bmp farOffset = paddedBmp;
+    farOffset.dataOffset = 1000;
+    Bytes beyondFile = farOffset.bytes();
+    beyondFile.resize(54);
+    Bmp depth64 = paddedBmp;
+    depth64.bitCount = 64;
+    Bmp rle8 = paddedBmp;
+    rle8.bitCount = 8;
+    rle8.compression = 1;
+    Bmp infoTooSmall = paddedBmp;
+    infoTooSmall.infoSize = 8;
+    Bytes shortBmp = paddedBmp.bytes();
+    shortBmp.resize(30);
+
+    Bytes truncatedRgb = join({bottomRowRgb, padding, Bytes(12, 0)});
+    truncatedRgb[13] = 0x32; // green and blue of the first pixel made it, red did not
+    truncatedRgb[14] = 0x31;
+    const Bytes headerlessRgb = join({bottomRowRgb, topRowRgb});
+
+    const BrokenCase cases[] = {
+        {"empty file", {}, 2, 2, fallbackPixels, 4},
+        {"BMP header cut short", shortBmp, 2, 2, fallbackPixels, 4},
+        {"headerless file shorter than its header", Bytes(17, 1), 2, 2, fallbackPixels, 4},
+        {"info header too small", infoTooSmall.bytes(), 2, 2, fallbackPixels, 4},
+        {"image size 0", noSize.bytes(), 3, 2, paddedRgb, 4},
+        {"image size smaller than the rows", tinySize.bytes(), 3, 2, paddedRgb, 4},
+        {"width 0", with(paddedBmp, 0, 2).bytes(), 2, 2, fallbackPixels, 4},
+        {"height 0", with(paddedBmp, 3, 0).bytes(), 2, 2, fallbackPixels, 4},
+        {"negative width", with(paddedBmp, -3, 2).bytes(), 2, 2, fallbackPixels, 4},
+        {"width beyond the GL limit", with(paddedBmp, maxSide + 1, 2).bytes(), 2, 2, fallbackPixels,
+         4},
+        {"top-down height beyond the GL limit", with(paddedBmp, 3, -(maxSide + 1)).bytes(), 2, 2,
+         fallbackPixels, 4},
+        {"most negative height", with(paddedBmp, 3, INT_MIN).bytes(), 2, 2, fallbackPixels, 4},
+        {"3,000,000 x 2,000,000 claimed", with(paddedBmp, 3000000, 2000000).bytes(), 2, 2,
+         fallbackPixels, 4},
+        {"headerless width 0", raw(0, 2, join({bottomRowBgr, topRowBgr})), 2, 2, fallbackPixels, 4},
+        {"headerless side beyond the GL limit", raw(maxSide + 1, 1, bottomRowBgr), 2, 2,
+         fallbackPixels, 4},
+        {"padded BMP rows", paddedBmp.bytes(), 3, 2, paddedRgb, 4},
+        {"unpadded headerless rows", raw(3, 2, join({bottomRowBgr, topRowBgr})), 3, 2,
+         headerlessRgb, 1},
+        {"top-down rows", topDown.bytes(), 3, 2, paddedRgb, 4},
+        {"truncated pixel data", truncated.bytes(), 3, 2, truncatedRgb, 4},
+        {"truncated headerless data", raw(3, 2, Bytes(bottomRowBgr.begin(), bottomRowBgr.end())), 3,
+         2, join({bottomRowRgb, Bytes(9, 0)}), 1},
+        {"pixel offset beyond the file", beyondFile, 3, 2, Bytes(24, 0), 4},
+        {"64 bits per pixel", depth64.bytes(), 2, 2, fallbackPixels, 4},
+        {"run-length compressed", rle8.bytes(), 2, 2, fallbackPixels, 4},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoded d = decode(c.file);
+        EXPECT_EQ(d.width, c.width);
+        EXPECT_EQ(d.height, c.height);
+        EXPECT_EQ(d.alignment, c.alignment);
+        EXPECT_EQ(d.pixels, c.pixels);
+        EXPECT_EQ(d.fallback, c.pixels == fallbackPixels);
+    }
+}
+
+TEST(BitmapFileTest, FileThatCannotBeOpenedGivesTheFallbackPicture) {
+    for (const char* path : {"/nonexistent/stars.bmp", "/"}) {
+        Decoded d = decodeFile(path);
+        EXPECT_TRUE(d.fallback) << path;
+        EXPECT_EQ(d.width, 2);
+        EXPECT_EQ(d.height, 2);
+        EXPECT_EQ(d.pixels, fallbackPixels);
+    }
+}
+
+// The public BMP test suite: good, questionable and bad files.
+const std::string suite = KESTRION_BMPSUITE_DIR;
+
+TEST(BitmapFileTest, EveryFileOfTheBmpSuiteDecodesSafely) {
+    ASSERT_TRUE(std::filesystem::is_directory(suite)) << suite;
+    // Compressed with run lengths, which this reader does not decode.
+    const std::vector<std::string> runLength = {"g/pal4rle.bmp", "g/pal8rle.bmp"};
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(suite)) {
+        if (entry.path().extension() != ".bmp")
+            continue;
+        ++files;
+        std::string name = std::filesystem::relative(entry.path(), suite).string();
+        SCOPED_TRACE(name);
+        Decoded d = decodeFile(entry.path().string(), 16384);
+        if (d.fallback) {
+            EXPECT_EQ(d.pixels, fallbackPixels);
+        } else {
+            EXPECT_GE(d.width, 1);
+            EXPECT_GE(d.height, 1);
+            int stride = (3 * d.width + d.alignment - 1) / d.alignment * d.alignment;
+            EXPECT_EQ(d.pixels.size(), size_t(stride) * d.height);
+        }
+        bool good = name.rfind("g/", 0) == 0;
+        bool compressed = std::find(runLength.begin(), runLength.end(), name) != runLength.end();
+        if (good && !compressed) {
+            EXPECT_FALSE(d.fallback);
+        }
+    }
+    EXPECT_GE(files, 80);
+}
+
+TEST(BitmapFileTest, SuiteFilesOfTheSamePictureDecodeAlike) {
+    Decoded rgb24 = decodeFile(suite + "/g/rgb24.bmp");
+    ASSERT_FALSE(rgb24.fallback);
+    ASSERT_EQ(rgb24.width, 127);
+    ASSERT_EQ(rgb24.height, 64);
+    const int stride = 384; // 127 pixels of 3 bytes, padded to 4, bytes
+    ASSERT_EQ(rgb24.pixels.size(), size_t(stride) * 64);
+    auto pixel = [&](int x, int row) {
+        const unsigned char* p = &rgb24.pixels[row * stride + 3 * x];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    // Checked by hand against the stored bytes; row 0 is the bottom of the picture.
+    EXPECT_EQ(pixel(0, 63), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(pixel(63, 32), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(pixel(126, 0), (std::vector<int>{96, 96, 126})); // last pixel before padding
+    EXPECT_EQ(pixel(0, 1), (std::vector<int>{4, 0, 0}));       // first pixel after it
+
+    const std::map<std::string, std::vector<std::string>> alike = {
+        {"g/rgb24.bmp",
+         {"g/rgb24pal.bmp", "q/rgb24largepal.bmp", "q/rgb24lprof.bmp", "g/rgb32.bmp",
+          "g/rgb32bf.bmp", "g/rgb32bfdef.bmp"}},
+        {"g/pal8.bmp", {"g/pal8topdown.bmp", "g/pal8os2.bmp", "g/pal8v4.bmp", "g/pal8v5.bmp"}},
+        {"g/rgb16.bmp", {"g/rgb16bfdef.bmp"}},
+    };
+    for (const auto& group : alike) {
+        Decoded reference = decodeFile(suite + "/" + group.first);
+        ASSERT_FALSE(reference.fallback) << group.first;
+        for (const std::string& name : group.second) {
+            Decoded d = decodeFile(suite + "/" + name);
+            EXPECT_EQ(d.width, reference.width) << name;
+            EXPECT_EQ(d.height, reference.height) << name;
+            EXPECT_TRUE(d.pixels == reference.pixels) << name << " differs from " << group.first;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "assets/ShipModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class ShipModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kestrion-model-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        delete[] vertices;
+        delete[] texCoords;
+        std::remove((dir + "/ship.geo").c_str());
+        std::remove((dir + "/ship.tex").c_str());
+        std::remove((dir + "/stderr").c_str());
+        rmdir(dir.c_str());
+    }
+    void write(const char* name, const std::string& text) {
+        std::ofstream(dir + "/" + name) << text;
+    }
+    // Loads the pair of files written into the temporary folder.
+    void load(const std::string& geo, const std::string& tex) {
+        write("ship.geo", geo);
+        write("ship.tex", tex);
+        delete[] vertices;
+        delete[] texCoords;
+        const char* missing =
+            ShipModel::load((dir + "/ship.geo").c_str(), (dir + "/ship.tex").c_str(), vertices,
+                            texCoords, count, radius);
+        ASSERT_EQ(missing, nullptr);
+    }
+    std::vector<float> vertexList(int n) const { return {vertices, vertices + 3 * n}; }
+    std::vector<float> texList(int n) const { return {texCoords, texCoords + 2 * n}; }
+
+    std::string dir;
+    float* vertices = nullptr;
+    float* texCoords = nullptr;
+    int count = -1;
+    float radius = -1.0f;
+};
+
+TEST_F(ShipModelTest, RadiusReachesTheFarthestVertexWhereverItStands) {
+    const char* layouts[] = {
+        "3\n3 4 0\n1 1 1\n0 0 -2\n",
+        "3\n1 1 1\n-3 -4 0\n0 0 -2\n",
+        "3\n1 1 1\n0 0 -2\n0 4 3\n",
+    };
+    for (const char* geo : layouts) {
+        load(geo, "3\n0 0\n0 1\n1 1\n");
+        EXPECT_EQ(count, 3) << geo;
+        EXPECT_FLOAT_EQ(radius, 5.0f) << geo;
+    }
+}
+
+TEST_F(ShipModelTest, LineBreaksCarryNoMeaning) {
+    load("2\n1 2 3\n4 5 6\n", "2\n0.25 0.5\n0.75 1\n");
+    const std::vector<float> vertexLines = vertexList(2);
+    const std::vector<float> texLines = texList(2);
+    EXPECT_EQ(vertexLines, (std::vector<float>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(texLines, (std::vector<float>{0.25f, 0.5f, 0.75f, 1}));
+
+    load("2\n1\n2\n3\n\n4 5\n\t6", "2 0.25 0.5 0.75\n1\n");
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(vertexList(2), vertexLines);
+    EXPECT_EQ(texList(2), texLines);
+}
+
+TEST_F(ShipModelTest, DrawnCountIsWhatBothFilesHold) {
+    const std::string eight = "8\n0 0 0\n0 0 1\n0 1 0\n1 0 0\n0 0 0\n0 0 0\n0 0 0\n0 0 -7\n";
+    const std::string four = "4\n0 0 0\n0 0 1\n0 1 0\n1 0 0\n";
+    const std::string texFour = "4\n0 0\n0 1\n1 1\n1 0\n";
+    const std::string texEight = "8\n0 0\n0 1\n1 1\n1 0\n0 0\n0 1\n1 1\n1 0\n";
+
+    load(eight, texFour); // fewer pairs: only they are drawn, the radius still sees vertex 8
+    EXPECT_EQ(count, 4);
+    EXPECT_FLOAT_EQ(radius, 7.0f);
+
+    load(four, texEight); // more pairs than vertices: only the vertices are drawn
+    EXPECT_EQ(count, 4);
+    EXPECT_FLOAT_EQ(radius, 1.0f);
+
+    load(eight, texEight);
+    EXPECT_EQ(count, 8);
+
+    load("0\n", "0\n");
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(radius, 0.0f);
+}
+
+TEST_F(ShipModelTest, BrokenFilesGiveSafeCountsAndZeroEntries) {
+    const struct {
+        const char* name;
+        const char* geo;
+        int vertexCount; // what readVertices reports
+        std::vector<float> firstVertices;
+    } cases[] = {
+        {"empty file", "", 0, {}},
+        {"unreadable count", "many\n1 2 3\n", 0, {}},
+        {"negative count", "-4\n1 2 3\n", 0, {}},
+        {"fewer vertices than the count",
+         "3\n1 2 3\n4 5\n\n\n\n\n\n\n\n\n",
+         3,
+         {1, 2, 3, 4, 5, 0, 0, 0, 0}},
+        {"a bad number midway", "3\n1 2 x\n4 5 6\n7 8 9\n", 3, {1, 2, 0, 0, 0, 0, 0, 0, 0}},
+        // 17 bytes hold at most 9 numbers, so at most 3 vertices.
+        {"count far beyond the file", "2000000000\n1 2 3\n", 3, {1, 2, 3, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FILE* f = fmemopen(const_cast<char*>(c.geo), strlen(c.geo), "r");
+        ASSERT_NE(f, nullptr);
+        float* v = nullptr;
+        float r = -1.0f;
+        int n = ShipModel::readVertices(f, v, r);
+        fclose(f);
+        EXPECT_EQ(n, c.vertexCount);
+        EXPECT_EQ(std::vector<float>(v, v + 3 * n), c.firstVertices);
+        EXPECT_GE(r, 0.0f);
+        delete[] v;
+    }
+}
+
+// Runs ShipModel::read in a child process whose working directory is the temporary folder, and
+// returns its exit status; what it wrote to standard error goes to errors.
+int readInChild(const std::string& dir, std::string& errors) {
+    std::string errorFile = dir + "/stderr";
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || dup2(fd, 2) < 0 || chdir(dir.c_str()) != 0)
+            _exit(90);
+        float* v = nullptr;
+        float* t = nullptr;
+        int n = 0;
+        float r = 0.0f;
+        ShipModel::read(v, t, n, r);
+        _exit(n == 4 && r > 0.0f ? 91 : 92); // read returned: both files were there
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::ifstream in(errorFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    errors = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ShipModelTest, MissingFileWritesOneLineAndEndsWithStatusZero) {
+    std::string errors;
+    EXPECT_EQ(readInChild(dir, errors), 0);
+    EXPECT_EQ(errors, "ship.geo not found\n");
+
+    write("ship.geo", "4\n0 0 1\n0 1 0\n1 0 0\n0 0 0\n");
+    EXPECT_EQ(readInChild(dir, errors), 0);
+    EXPECT_EQ(errors, "ship.tex not found\n");
+
+    write("ship.tex", "4\n0 0\n0 1\n1 1\n1 0\n");
+    EXPECT_EQ(readInChild(dir, errors), 91);
+    EXPECT_EQ(errors, "");
+}
+
+} // namespace
