@@ -214,6 +214,7 @@ TEST_F(ParticleTest, DrawsCameraFacingSquaresOverNearerObjects) {
     const std::vector<unsigned char> rgb = readPixels();
     // Seen face on: a square of 100 pixels (0.5 / 2 of the half-width of 200), centred.
     const Box box = brightBox(rgb, 100);
+    ASSERT_GT(box.count, 0);
     EXPECT_NEAR(box.width(), 100, 3);
     EXPECT_NEAR(box.height(), 100, 3);
     EXPECT_NEAR((box.left + box.right) / 2.0, 199.5, 2);

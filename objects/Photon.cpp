@@ -1,0 +1,42 @@
+// Photon: a torpedo that flies straight, hits the first object on its path, and expires after 10 s.
+#include "objects/Photon.h"
+
+#include "objects/Explosion.h"
+
+namespace {
+const float photonHalfSize = 0.3f; // world units, half the square's edge
+const int planetType = 1;
+const int playerShipType = 3;
+} // namespace
+
+Photon::Photon(const Vec4& position_, const Vec4& heading, SpaceObject* owner_)
+    : Sprite(position_, photonHalfSize, "photon.bmp"), age(0.0f), owner(owner_) {
+    const float speedFactor = 3.0f; // photon speed over the heading's length
+    velocity = heading.scaled(speedFactor);
+}
+
+int Photon::type() {
+    return 5;
+}
+
+// The move pass has already carried the photon forward, so the search looks one frame ahead:
+// only a contact less than dt seconds away counts. The ship that fired it is never a target.
+void Photon::update(float dt) {
+    const float maxAge = 10.0f; // seconds
+
+    float limit = dt;
+    Vec4 contact;
+    SpaceObject* target = nearestHit(SpaceObject::root, &limit, &contact, owner);
+    if (target != nullptr) {
+        kill();
+        const int targetType = target->type();
+        // The player's ship loses a life without an explosion; planets are never destroyed.
+        if (targetType != playerShipType)
+            SpaceObject::root->append(new Explosion(contact));
+        if (targetType != planetType)
+            target->kill();
+    }
+    age += dt;
+    if (age > maxAge)
+        kill();
+}
