@@ -1,0 +1,137 @@
+// EnemyShip: a computer-flown ship that feels the planets' gravity, steers around them, chases the
+// player's ship and fires photons at it.
+#include "objects/EnemyShip.h"
+
+#include "assets/ShipModel.h"
+#include "objects/Explosion.h"
+#include "objects/Photon.h"
+#include "objects/Planet.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+const int planetType = 1;
+const int playerShipType = 3;
+const float gravitationalConstant = 1.0f; // G of the gravity formula
+} // namespace
+
+EnemyShip::EnemyShip(const Vec4& position_)
+    : TexturedObject(position_, "ship_texture.bmp"), force(), steering(), vertices(nullptr),
+      texCoords(nullptr), vertexCount(0) {
+    velocity = Vec4(0.1f, 0.2f, 0.3f, 1.0f);
+    mass = 0.1f;
+    chasing = 1;
+    shotTimer = 0.0f;
+    ShipModel::read(vertices, texCoords, vertexCount, radius);
+}
+
+EnemyShip::~EnemyShip() {
+    delete[] vertices;
+    delete[] texCoords;
+}
+
+// A ship killed twice reports twice: a crash and a photon hit in one frame are two destructions.
+void EnemyShip::kill() {
+    std::fputs("Ship is destroyed\n ", stderr);
+    alive = 0;
+}
+
+int EnemyShip::type() {
+    return 2;
+}
+
+void EnemyShip::update(float dt) {
+    const float speedLimit = 1.0f; // world units per second
+    if (!alive)
+        return;
+    const float speed =
+        std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
+    if (speed > speedLimit) {
+        const float k = 1.0f / speed;
+        velocity.x *= k;
+        velocity.y *= k;
+        velocity.z *= k;
+    }
+    force = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    steering = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    interactChain(SpaceObject::root);
+    acceleration = (force + steering).scaled(1.0f / mass);
+    shotTimer = shotTimer + dt;
+}
+
+// Steering is replaced, never summed, and chasing is written by every planet in turn: the last
+// writer of the update decides, so the chase (the player's ship comes after the planets) wins
+// unless a later planet is still within its resume distance.
+void EnemyShip::interact(SpaceObject* other) {
+    const float avoidRadii = 3.0f;   // planet radii: closer steers away and stops the chase
+    const float resumeRadii = 4.0f;  // planet radii: farther lets the chase resume
+    const float chaseGain = 0.005f;  // steering per world unit of distance to the player
+    const float fireInterval = 2.0f; // seconds since the last shot
+    const float fireCone = 0.9f;     // cosine between heading and direction to the player
+    const float fireRange = 6.0f;    // world units
+
+    const int otherType = other->type();
+    if (otherType == planetType) {
+        Planet* planet = static_cast<Planet*>(other);
+        const Vec4 d = planet->position - position;
+        const float r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const float k = 1.0f / r;
+        const float g = gravitationalConstant;
+        const float m = mass;
+        const float bigM = planet->mass;
+        force += Vec4(d.x * g * m * bigM * k * k * k, d.y * g * m * bigM * k * k * k,
+                      d.z * g * m * bigM * k * k * k, 1.0f);
+        if (r < planet->radius) {
+            kill();
+            SpaceObject::root->append(new Explosion(position));
+        }
+        if (r < avoidRadii * planet->radius) {
+            steering = (position - planet->position).scaled(k);
+            chasing = 0;
+        }
+        if (r > resumeRadii * planet->radius)
+            chasing = 1;
+    }
+    if (otherType == playerShipType) {
+        const Vec4 d = other->position - position;
+        const float r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const Vec4 u = d.scaled(1.0f / r);
+        // In place: after every update the ship flies at speed 1, and forces only turn it.
+        velocity.normalize();
+        if (chasing == 1) {
+            const float g = r * chaseGain;
+            steering = Vec4(u.x * g, u.y * g, u.z * g, 1.0f);
+        }
+        if (shotTimer > fireInterval && u.dot(velocity) > fireCone && r < fireRange) {
+            SpaceObject::root->append(new Photon(position, velocity, this));
+            shotTimer = 0.0f;
+        }
+    }
+}
+
+void EnemyShip::draw() {
+    const double degreesPerRadian = -57.297469361769856; // 180 / 3.1415, negated
+    glTranslatef(position.x, position.y, position.z);
+    Vec4 h = velocity;
+    h.normalize();
+    // h x (0, 0, 1): turns the model's nose (+z) onto the heading.
+    const Vec4 axis(h.y, -h.x, 0.0f, 0.0f);
+    // Rounding can leave a normalised z a hair beyond +-1, where acos has no value.
+    double cosine = h.z;
+    if (cosine > 1.0)
+        cosine = 1.0;
+    if (cosine < -1.0)
+        cosine = -1.0;
+    const float angle = static_cast<float>(std::acos(cosine) * degreesPerRadian);
+    glRotatef(angle, axis.x, axis.y, axis.z);
+
+    glBegin(GL_QUADS);
+    for (int i = 0; i < vertexCount; ++i) {
+        glTexCoord2f(texCoords[2 * i], texCoords[2 * i + 1]);
+        glVertex3f(vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]);
+    }
+    glEnd();
+}
