@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs each reader's fuzz target for a while, seeded with our own small files and, when a build has
+# made them, the game's generated data files. Usage: fuzz/run.sh <fuzz build dir> <data dir> <seconds>
+set -euo pipefail
+build=$1
+data=$2
+seconds=$3
+here=$(cd "$(dirname "$0")" && pwd)
+corpus=$build/corpus
+crashes=$build/crashes
+mkdir -p "$corpus/bitmap" "$corpus/model" "$crashes"
+
+cp "$here"/seeds/bitmap/* "$corpus/bitmap/"
+cp "$here"/seeds/model/* "$corpus/model/"
+shopt -s nullglob
+for image in "$data"/*.bmp; do
+    cp "$image" "$corpus/bitmap/"
+done
+if [[ -f $data/ship.geo && -f $data/ship.tex ]]; then
+    # The model target takes both files in one input, split at a zero byte.
+    { cat "$data/ship.geo"; printf '\0'; cat "$data/ship.tex"; } > "$corpus/model/generated"
+fi
+
+# Inputs longer than this are cut short: generated images are large, and cut ones are worth trying.
+max_len=16384 # bytes
+for pair in bitmap:bitmap_file_fuzzer model:ship_model_fuzzer; do
+    dir=${pair%%:*}
+    target=${pair#*:}
+    echo "== $target for $seconds s"
+    log=$build/$target.log
+    status=0
+    "$build/fuzz/$target" -max_total_time="$seconds" -max_len=$max_len -timeout=10 \
+        -print_final_stats=1 -artifact_prefix="$crashes/$target-" "$corpus/$dir" >"$log" 2>&1 ||
+        status=$?
+    grep -E '^stat::(number_of_executed_units|peak_rss_mb|new_units_added)|DONE|SUMMARY' "$log" || true
+    if [[ $status -ne 0 ]]; then
+        tail -n 40 "$log" >&2
+        echo "$target failed with status $status; its input is in $crashes" >&2
+        exit "$status"
+    fi
+done
