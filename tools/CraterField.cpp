@@ -5,8 +5,15 @@
 #include <cmath>
 
 namespace {
+
 const double pi = 3.14159265358979323846;
+
+double smoothstep(double edge0, double edge1, double v) {
+    const double t = std::max(0.0, std::min(1.0, (v - edge0) / (edge1 - edge0)));
+    return t * t * (3 - 2 * t);
 }
+
+} // namespace
 
 CraterField::CraterField(const SphereGrid& g)
     : grid(g), heights(static_cast<size_t>(g.width()) * static_cast<size_t>(g.height()), 0.0) {}
@@ -86,6 +93,9 @@ double CraterField::shade(int x, int y, double strength) const {
     const double slopeEast = (height(x + 1, y) - height(x - 1, y)) / (2 * columnArc);
     const double slopeNorth = (height(x, y + 1) - height(x, y - 1)) / (2 * rowArc);
     // Light from the west and a little north: a slope rising to the east faces it.
-    const double lit = 0.85 * slopeEast - 0.5 * slopeNorth;
+    // Towards the poles "west" swings round with the longitude; fading the relief there keeps the
+    // pole, where every column meets, from turning into a pinwheel.
+    const double polar = smoothstep(0.1, 0.45, std::cos(grid.latitude(y)));
+    const double lit = (0.85 * slopeEast - 0.5 * slopeNorth) * polar;
     return std::max(0.25, std::min(1.8, 1.0 + strength * lit));
 }

@@ -41,10 +41,26 @@ double plating(double a, double b, double cellA, double cellB, double pxA, doubl
     const int row = static_cast<int>(std::floor(rowF));
     const double shifted = a / cellA + 0.5 * (row & 1) + 0.21 * panelTone(row, 0, salt);
     const int column = static_cast<int>(std::floor(shifted));
-    const double fa = shifted - column, fb = rowF - row;
-    const double edgeA = std::min(fa, 1 - fa) * cellA * pxA; // pixels to the nearest seam
-    const double edgeB = std::min(fb, 1 - fb) * cellB * pxB;
-    double tone = 0.94 + 0.12 * panelTone(row, column, salt);
+    double fa = shifted - column, fb = rowF - row;
+    double spanA = cellA, spanB = cellB;
+    // Some plates are split in two, across or along, so the plating does not read as brickwork.
+    const double split = panelTone(row, column, salt + 1);
+    const double at = 0.3 + 0.4 * panelTone(row, column, salt + 2);
+    int part = 0;
+    if (split < 0.35) {
+        const bool first = fa < at;
+        part = first ? 1 : 2;
+        fa = first ? fa / at : (fa - at) / (1 - at);
+        spanA *= first ? at : 1 - at;
+    } else if (split < 0.6) {
+        const bool first = fb < at;
+        part = first ? 3 : 4;
+        fb = first ? fb / at : (fb - at) / (1 - at);
+        spanB *= first ? at : 1 - at;
+    }
+    const double edgeA = std::min(fa, 1 - fa) * spanA * pxA; // pixels to the nearest seam
+    const double edgeB = std::min(fb, 1 - fb) * spanB * pxB;
+    double tone = 0.93 + 0.14 * panelTone(row, column * 5 + part, salt);
     if (std::min(edgeA, edgeB) < 0.7)
         return 0.45;
     if (fb < 0.5 && edgeB < 1.7)

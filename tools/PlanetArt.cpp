@@ -44,23 +44,36 @@ template <size_t N> Rgb ramp(const Stop (&stops)[N], double v) {
 Image PlanetArt::sun(int width, int height) {
     Image img(width, height);
     const SphereGrid grid(width, height);
-    const Noise granules(101), cells(102), filaments(103), warp(104);
+    const Noise granules(101), cells(102), filaments(103), warp(104), flare(105);
     const Stop heat[] = {
-        {0.00, {0.35, 0.04, 0.00}}, {0.30, {0.80, 0.20, 0.01}}, {0.52, {1.00, 0.50, 0.06}},
-        {0.72, {1.00, 0.78, 0.25}}, {0.90, {1.00, 0.94, 0.62}}, {1.00, {1.00, 1.00, 0.90}},
+        {0.00, {0.30, 0.03, 0.00}}, {0.28, {0.72, 0.16, 0.01}}, {0.48, {0.98, 0.42, 0.04}},
+        {0.66, {1.00, 0.66, 0.14}}, {0.82, {1.00, 0.86, 0.42}}, {1.00, {1.00, 0.99, 0.86}},
     };
+    // Sunspots: centre (longitude, latitude) in radians and angular radius.
+    const struct {
+        double lon, lat, radius;
+    } spots[] = {{0.9, 0.30, 0.14}, {1.15, 0.25, 0.07}, {3.6, -0.22, 0.11}, {5.1, 0.16, 0.06}};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Vec3 p = grid.point(x, y);
             // Warping the sample point makes the flow look turbulent rather than blobby.
             const double wx = warp.fbm(p.x * 2.0, p.y * 2.0, p.z * 2.0, 4);
             const double wy = warp.fbm(p.x * 2.0 + 5.2, p.y * 2.0 + 1.3, p.z * 2.0, 4);
-            const Vec3 q(p.x + 0.35 * wx, p.y + 0.35 * wy, p.z + 0.35 * (wx - wy));
-            const double grain = granules.turbulence(q.x * 14, q.y * 14, q.z * 14, 3);
-            const double broad = cells.fbm(q.x * 3, q.y * 3, q.z * 3, 5);
-            const double ridge = 1.0 - std::fabs(filaments.fbm(q.x * 4.5, q.y * 4.5, q.z * 4.5, 5));
-            double v = 0.62 + 0.45 * broad + 0.35 * (grain - 0.25);
-            v -= 0.55 * std::pow(ridge, 8.0); // thin dark filaments along the noise's zero lines
+            const Vec3 q(p.x + 0.3 * wx, p.y + 0.3 * wy, p.z + 0.3 * (wx - wy));
+            const double grain = granules.turbulence(q.x * 22, q.y * 22, q.z * 22, 2);
+            const double broad = cells.fbm(q.x * 2.5, q.y * 2.5, q.z * 2.5, 5);
+            const double ridge = 1.0 - std::fabs(filaments.fbm(q.x * 3.5, q.y * 3.5, q.z * 3.5, 5));
+            const double hot = flare.fbm(q.x * 5, q.y * 5, q.z * 5, 4);
+            double v = 0.70 + 0.28 * broad - 0.22 * (grain - 0.3);
+            v -= 0.30 * std::pow(ridge, 14.0); // thin dark filaments along the noise's zero lines
+            v += 0.25 * smoothstep(0.25, 0.55, hot); // bright faculae
+            for (const auto& spot : spots) {
+                const Vec3 c(std::cos(spot.lat) * std::cos(spot.lon),
+                             std::cos(spot.lat) * std::sin(spot.lon), std::sin(spot.lat));
+                const double d = (p - c).length() / spot.radius + 0.25 * broad;
+                v -= 0.34 * (1.0 - smoothstep(0.7, 1.0, d));  // penumbra
+                v -= 0.40 * (1.0 - smoothstep(0.35, 0.5, d)); // umbra
+            }
             img.set(x, y, ramp(heat, clamp01(v)));
         }
     }
@@ -70,32 +83,36 @@ Image PlanetArt::sun(int width, int height) {
 Image PlanetArt::iceGiant(int width, int height) {
     Image img(width, height);
     const SphereGrid grid(width, height);
-    const Noise bands(201), detail(202), storm(203);
+    const Noise bands(201), swirl(202), storm(203), cirrus(204);
     const Stop tone[] = {
-        {0.00, {0.06, 0.13, 0.42}}, {0.35, {0.13, 0.28, 0.66}}, {0.65, {0.26, 0.47, 0.85}},
-        {0.85, {0.45, 0.66, 0.93}}, {1.00, {0.70, 0.85, 0.98}},
+        {0.00, {0.05, 0.10, 0.36}}, {0.30, {0.10, 0.22, 0.60}}, {0.60, {0.20, 0.40, 0.82}},
+        {0.82, {0.36, 0.60, 0.92}}, {1.00, {0.62, 0.80, 0.97}},
     };
     const double spotLon = 2.2, spotLat = -0.38; // radians
-    const double spotHalfLon = 0.32, spotHalfLat = 0.13;
+    const double spotHalfLon = 0.30, spotHalfLat = 0.12;
     for (int y = 0; y < height; ++y) {
         const double lat = grid.latitude(y);
         for (int x = 0; x < width; ++x) {
             const Vec3 p = grid.point(x, y);
             const double lon = grid.longitude(x);
-            const double wobble = 0.22 * detail.fbm(p.x * 3, p.y * 3, p.z * 3, 5);
-            const double l = lat + 0.12 * wobble;
-            double v = 0.5 + 0.22 * std::sin(l * 9.0) + 0.12 * std::sin(l * 23.0 + 1.0);
-            v += 0.10 * bands.fbm(p.x * 8, p.y * 8, p.z * 2, 4);
+            // Bands: a noise of latitude alone, its boundaries bent by slow swirls.
+            const double bend = 0.09 * swirl.fbm(p.x * 3, p.y * 3, p.z * 3, 5);
+            const double l = lat + bend;
+            double v =
+                0.52 + 0.55 * bands.fbm(l * 2.2, 0.5, 0.5, 4, 0.6) + 0.06 * std::sin(l * 11.0);
+            // Bright cirrus streaks, stretched along the latitude.
+            const double streak = cirrus.fbm(p.x * 1.6, p.y * 1.6, p.z * 14, 5);
+            v += 0.4 * smoothstep(0.22, 0.55, streak) * smoothstep(0.15, 0.45, std::fabs(lat));
             // The storm: a dark oval with a bright rim of cloud to its south.
             double dLon = lon - spotLon;
             dLon -= 2 * pi * std::floor((dLon + pi) / (2 * pi));
             const double ex = dLon / spotHalfLon, ey = (lat - spotLat) / spotHalfLat;
             const double e = std::sqrt(ex * ex + ey * ey);
-            const double swirl = 0.08 * storm.fbm(ex * 2, ey * 2, 3.0, 3);
-            v -= 0.35 * (1.0 - smoothstep(0.55, 1.0, e + swirl));
-            v += 0.35 * std::exp(-std::pow((e - 1.25) / 0.18, 2)) * smoothstep(-0.2, 0.6, -ey);
-            // Limb of the poles a little darker, as on the real one.
-            v -= 0.12 * std::pow(std::fabs(std::sin(lat)), 6);
+            const double curl = 0.1 * storm.fbm(ex * 2, ey * 2, 3.0, 3);
+            v -= 0.38 * (1.0 - smoothstep(0.5, 1.0, e + curl));
+            v += 0.45 * std::exp(-std::pow((e - 1.2) / 0.16, 2)) * smoothstep(-0.3, 0.7, -ey);
+            // Darker towards the poles, as on the real one.
+            v -= 0.15 * std::pow(std::fabs(std::sin(lat)), 4);
             img.set(x, y, ramp(tone, clamp01(v)));
         }
     }
@@ -106,40 +123,46 @@ Image PlanetArt::earth(int width, int height) {
     Image img(width, height);
     const SphereGrid grid(width, height);
     const Noise land(301), relief(302), climate(303), clouds(304), cloudWarp(305), ice(306);
-    const Rgb deepSea(0.02, 0.07, 0.25), shallowSea(0.06, 0.30, 0.50);
-    const Rgb forest(0.10, 0.32, 0.09), grass(0.30, 0.45, 0.15), desert(0.72, 0.60, 0.38);
-    const Rgb mountain(0.42, 0.34, 0.26), snow(0.95, 0.96, 0.98);
+    const Rgb deepSea(0.03, 0.10, 0.32), shallowSea(0.07, 0.33, 0.52);
+    const Rgb forest(0.09, 0.28, 0.08), grass(0.32, 0.44, 0.16), desert(0.76, 0.63, 0.40);
+    const Rgb mountain(0.40, 0.33, 0.26), snow(0.95, 0.96, 0.98);
+    const double seaLevel = 0.07;
     for (int y = 0; y < height; ++y) {
         const double lat = grid.latitude(y);
         for (int x = 0; x < width; ++x) {
             const Vec3 p = grid.point(x, y);
-            const double elevation = land.fbm(p.x * 1.7, p.y * 1.7, p.z * 1.7, 7, 0.55) +
-                                     0.15 * relief.fbm(p.x * 6, p.y * 6, p.z * 6, 4);
-            const double seaLevel = 0.04;
+            const double elevation = land.fbm(p.x * 1.3, p.y * 1.3, p.z * 1.3, 8, 0.55) +
+                                     0.12 * relief.fbm(p.x * 5, p.y * 5, p.z * 5, 5);
             Rgb c;
             if (elevation < seaLevel) {
                 c = Rgb::mix(shallowSea, deepSea,
-                             smoothstep(seaLevel - 0.01, seaLevel - 0.22, elevation));
+                             smoothstep(seaLevel - 0.005, seaLevel - 0.12, elevation));
             } else {
-                const double height01 = (elevation - seaLevel) / 0.4;
+                const double height01 = (elevation - seaLevel) / 0.35;
                 // Deserts near the tropics, forests in the wet belts, scrub between.
+                const double tropic = 1.0 - std::fabs(std::fabs(lat) - 0.4) * 3.5;
                 const double dryness =
-                    smoothstep(0.15, 0.5, 1.0 - std::fabs(std::fabs(lat) - 0.42) * 3.0) +
-                    0.5 * climate.fbm(p.x * 3, p.y * 3, p.z * 3, 4);
-                c = Rgb::mix(forest, grass, smoothstep(0.0, 0.45, dryness));
-                c = Rgb::mix(c, desert, smoothstep(0.45, 0.8, dryness));
-                c = Rgb::mix(c, mountain, smoothstep(0.35, 0.75, height01));
-                c = Rgb::mix(c, snow, smoothstep(0.8, 0.95, height01));
+                    0.6 * tropic + 0.6 * climate.fbm(p.x * 2.5, p.y * 2.5, p.z * 2.5, 5);
+                c = Rgb::mix(forest, grass, smoothstep(-0.1, 0.3, dryness));
+                c = Rgb::mix(c, desert, smoothstep(0.3, 0.6, dryness));
+                c = Rgb::mix(c, mountain, smoothstep(0.4, 0.8, height01));
+                c = Rgb::mix(c, snow, 0.8 * smoothstep(0.9, 1.1, height01));
+                c = c * (0.9 + 0.25 * relief.fbm(p.x * 20, p.y * 20, p.z * 20, 3));
             }
             // Ice caps with a ragged edge.
-            const double iceLine = 1.15 + 0.12 * ice.fbm(p.x * 4, p.y * 4, p.z * 4, 4);
-            c = Rgb::mix(c, snow, smoothstep(iceLine - 0.03, iceLine + 0.03, std::fabs(lat)));
-            // Clouds: warped noise, streaked along the latitude, heavier in the storm belts.
-            const double wx = cloudWarp.fbm(p.x * 2, p.y * 2, p.z * 2, 3);
-            const double cover = clouds.fbm(p.x * 3 + wx, p.y * 3 + wx, p.z * 7, 6, 0.55);
-            const double belt = 0.08 * std::cos(lat * 6.0);
-            const double cloud = smoothstep(0.05, 0.4, cover + belt);
-            c = Rgb::mix(c, Rgb(0.97, 0.97, 1.0), 0.85 * cloud);
+            const double iceLine = 1.2 + 0.1 * ice.fbm(p.x * 4, p.y * 4, p.z * 4, 5);
+            c = Rgb::mix(c, snow, smoothstep(iceLine - 0.02, iceLine + 0.02, std::fabs(lat)));
+            // Clouds: twice-warped noise gives swirls; stretched along the latitude.
+            const Vec3 q(p.x + 0.5 * cloudWarp.fbm(p.x * 2, p.y * 2, p.z * 2, 4),
+                         p.y + 0.5 * cloudWarp.fbm(p.x * 2 + 3.1, p.y * 2, p.z * 2, 4),
+                         p.z + 0.5 * cloudWarp.fbm(p.x * 2, p.y * 2 + 7.7, p.z * 2, 4));
+            const Vec3 r(p.x + 0.35 * cloudWarp.fbm(q.x * 4, q.y * 4, q.z * 4 + 1.9, 3),
+                         p.y + 0.35 * cloudWarp.fbm(q.x * 4 + 5.3, q.y * 4, q.z * 4, 3),
+                         p.z + 0.35 * cloudWarp.fbm(q.x * 4, q.y * 4 + 2.6, q.z * 4, 3));
+            const double cover = clouds.fbm(r.x * 2.5, r.y * 2.5, r.z * 5, 6, 0.55);
+            const double belt = 0.1 * std::cos(lat * 6.2);
+            const double cloud = std::pow(smoothstep(-0.05, 0.4, cover + belt), 1.4);
+            c = Rgb::mix(c, Rgb(0.96, 0.97, 1.0), 0.9 * cloud);
             img.set(x, y, c);
         }
     }
@@ -149,20 +172,42 @@ Image PlanetArt::earth(int width, int height) {
 Image PlanetArt::moon(int width, int height) {
     Image img(width, height);
     const SphereGrid grid(width, height);
-    const Noise maria(401), dust(402);
+    const Noise maria(401), dust(402), rays(403);
     CraterField craters(grid);
     Rng rng(4001);
-    craters.scatter(rng, 700, 0.012, 0.30, 0.22);
+    craters.scatter(rng, 420, 0.010, 0.22, 0.16);
+    // Two young craters throw bright rays across the surface.
+    const struct { double lon, lat, radius; } young[] = {{4.3, -0.7, 0.05}, {1.2, 0.35, 0.035}};
+    for (const auto& crater : young) {
+        const Vec3 c(std::cos(crater.lat) * std::cos(crater.lon),
+                     std::cos(crater.lat) * std::sin(crater.lon), std::sin(crater.lat));
+        craters.addCrater(c, crater.radius, 0.25);
+    }
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Vec3 p = grid.point(x, y);
-            const double sea = smoothstep(0.05, 0.2, maria.fbm(p.x * 1.5, p.y * 1.5, p.z * 1.5, 5));
-            const double grain = dust.fbm(p.x * 12, p.y * 12, p.z * 12, 4);
-            double albedo = 0.62 + 0.06 * grain - 0.25 * sea;
+            const double sea =
+                smoothstep(0.0, 0.25, maria.fbm(p.x * 1.4, p.y * 1.4, p.z * 1.4, 6, 0.55));
+            const double grain = dust.fbm(p.x * 14, p.y * 14, p.z * 14, 4);
+            double albedo = 0.60 + 0.07 * grain - 0.24 * sea;
             const double h = craters.height(x, y);
-            albedo += 0.6 * std::max(0.0, h); // fresh rims and ejecta are bright
-            const double shade = craters.shade(x, y, 1.6);
-            const double v = albedo * shade;
+            albedo += 0.08 * std::max(0.0, h) / 0.01; // fresh rims and ejecta are bright
+            for (const auto& crater : young) {
+                const Vec3 c(std::cos(crater.lat) * std::cos(crater.lon),
+                             std::cos(crater.lat) * std::sin(crater.lon), std::sin(crater.lat));
+                // A tangent frame at the crater, to measure the bearing of each point from it.
+                Vec3 east = Vec3(0, 0, 1).cross(c);
+                east = east * (1.0 / east.length());
+                const Vec3 north = c.cross(east);
+                const double bearing = std::atan2(p.dot(north), p.dot(east));
+                const double d = (p - c).length() / crater.radius;
+                if (d < 1.0 || p.dot(c) < 0)
+                    continue;
+                const double streak =
+                    rays.fbm(std::cos(bearing) * 5, std::sin(bearing) * 5, crater.lon, 3);
+                albedo += 0.3 * smoothstep(0.05, 0.4, streak) * std::exp(-(d - 1.0) / 10.0);
+            }
+            const double v = albedo * craters.shade(x, y, 0.6);
             img.set(x, y, Rgb(v * 0.98, v * 0.97, v * 0.95));
         }
     }

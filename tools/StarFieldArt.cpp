@@ -67,29 +67,50 @@ void glow(Image& img, double cx, double cy, double radius, double spike, const R
 
 Image StarFieldArt::paint(int size) {
     Image img(size, size);
-    const int period = 4; // nebula lattice cells across the tile
-    const Noise cloud(11), hue(12), dust(13), veil(14);
-    std::vector<double> density(static_cast<size_t>(size) * static_cast<size_t>(size));
+    const int period = 3; // nebula lattice cells across the tile
+    const Noise cloud(11), hue(12), dust(13), wisp(14), veil(15);
     const Rgb space(0.004, 0.005, 0.014);
-    const Rgb magenta(0.55, 0.16, 0.48), teal(0.10, 0.38, 0.55), ember(0.55, 0.22, 0.12);
+    const Rgb teal(0.05, 0.55, 0.80), violet(0.30, 0.22, 0.85), magenta(0.85, 0.18, 0.65);
+    const Rgb ember(0.95, 0.35, 0.12);
+
+    // The nebula as it would be on a tile: gas density and colour per pixel.
+    std::vector<Rgb> gas(static_cast<size_t>(size) * static_cast<size_t>(size));
+    std::vector<double> density(gas.size());
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const double u = (x + 0.5) / size * period, v = (y + 0.5) / size * period;
-            const double edge =
-                std::min(std::min(x + 0.5, size - x - 0.5), std::min(y + 0.5, size - y - 0.5)) /
-                size;
-            const double fade = smoothstep(0.0, 0.2, edge);
             const double n = cloud.fbm(u, v, 0.37, 6, 0.55, period, period);
-            const double lanes = dust.turbulence(u * 2, v * 2, 5.1, 5, 0.5, period * 2, period * 2);
-            double d = smoothstep(-0.05, 0.45, n) * smoothstep(0.05, 0.35, lanes);
-            d *= fade;
-            density[static_cast<size_t>(y * size + x)] = d;
-            const double h = 0.5 + 0.9 * hue.fbm(u * 0.7, v * 0.7, 2.3, 3, 0.5, period, period);
-            Rgb gas = Rgb::mix(teal, magenta, h);
-            gas = Rgb::mix(gas, ember, smoothstep(0.55, 0.9, h) * 0.6);
-            const double faint =
-                0.02 * (0.5 + veil.fbm(u * 3, v * 3, 8.8, 4, 0.5, period * 3, period * 3));
-            img.set(x, y, space + gas * (0.16 * d * d + 0.04 * d) + Rgb(0.3, 0.35, 0.6) * faint);
+            const double fine = wisp.fbm(u * 4, v * 4, 1.7, 4, 0.5, period * 4, period * 4);
+            const double lanes = dust.turbulence(u * 3, v * 3, 5.1, 4, 0.5, period * 3, period * 3);
+            double d = smoothstep(-0.15, 0.45, n + 0.25 * fine);
+            d *= 0.35 + 0.65 * smoothstep(0.02, 0.3, lanes); // dark dust lanes along the creases
+            const double h = 0.5 + 1.6 * hue.fbm(u * 0.8, v * 0.8, 2.3, 3, 0.5, period, period);
+            Rgb c = Rgb::mix(teal, violet, smoothstep(0.2, 0.45, h));
+            c = Rgb::mix(c, magenta, smoothstep(0.45, 0.65, h));
+            c = Rgb::mix(c, ember, smoothstep(0.7, 0.9, h));
+            const double faint = 0.5 + veil.fbm(u * 2, v * 2, 8.8, 5, 0.5, period * 2, period * 2);
+            const size_t i = static_cast<size_t>(y * size + x);
+            density[i] = d;
+            gas[i] = c * (0.36 * std::pow(d, 1.8)) + Rgb(0.25, 0.3, 0.55) * (0.03 * faint);
+        }
+    }
+    // The box shows this picture on six faces in different orientations, so along the edges any
+    // edge may meet any other, either way round. Near the edges the nebula is therefore folded into
+    // one eighth of the square and mirrored: then every edge carries the same values, symmetric
+    // about its middle, and the faces join without a seam.
+    const double band = 0.14 * size; // pixels
+    std::vector<double> crowd(density.size());
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            int fx = std::min(x, size - 1 - x), fy = std::min(y, size - 1 - y);
+            if (fx > fy)
+                std::swap(fx, fy);
+            const double edge = std::min(std::min(x, size - 1 - x), std::min(y, size - 1 - y));
+            const double fold = 1.0 - smoothstep(0.0, band, edge);
+            const size_t own = static_cast<size_t>(y * size + x);
+            const size_t folded = static_cast<size_t>(fy * size + fx);
+            img.set(x, y, space + Rgb::mix(gas[own], gas[folded], fold));
+            crowd[own] = density[own] + (density[folded] - density[own]) * fold;
         }
     }
 
@@ -97,16 +118,17 @@ Image StarFieldArt::paint(int size) {
     // Many faint stars, a few more where the nebula is thick (it lies along a crowded band).
     for (int i = 0; i < 4200; ++i) {
         const double cx = rng.range(0, size), cy = rng.range(0, size);
-        const double crowd =
-            density[static_cast<size_t>(static_cast<int>(cy) * size + static_cast<int>(cx))];
-        if (rng.uniform() > 0.45 + 0.55 * crowd)
+        const double nearGas =
+            crowd[static_cast<size_t>(static_cast<int>(cy) * size + static_cast<int>(cx))];
+        if (rng.uniform() > 0.45 + 0.55 * nearGas)
             continue;
         const double u = rng.uniform();
         const double brightness = 0.10 + 0.65 * u * u * u;
         splat(img, cx, cy, rng.range(0.42, 0.6), starTint(rng) * brightness);
     }
     for (int i = 0; i < 260; ++i) {
-        const double cx = rng.range(0, size), cy = rng.range(0, size);
+        // Kept a few pixels inside, so that no edge of the box cuts one in half.
+        const double cx = rng.range(3, size - 3), cy = rng.range(3, size - 3);
         splat(img, cx, cy, rng.range(0.65, 0.95), starTint(rng) * rng.range(0.6, 1.1));
     }
     // Bright stars keep away from the edges so that no face boundary cuts a halo in two.
@@ -114,8 +136,8 @@ Image StarFieldArt::paint(int size) {
     for (int i = 0; i < 22; ++i) {
         const double cx = rng.range(margin, size - margin), cy = rng.range(margin, size - margin);
         const Rgb tint = starTint(rng);
-        const double spike = i < 7 ? 0.10 : 0.0;
-        glow(img, cx, cy, rng.range(1.8, 3.2), spike, tint * rng.range(0.5, 0.8));
+        const double spike = i < 6 ? 0.12 : 0.0;
+        glow(img, cx, cy, rng.range(2.5, 4.5), spike, tint * rng.range(0.45, 0.7));
         splat(img, cx, cy, rng.range(0.9, 1.3), Rgb::mix(tint, Rgb(1, 1, 1), 0.5) * 1.6);
     }
     return img;
