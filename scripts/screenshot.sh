@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 
 build=${BUILD:-build}
 settle=${SETTLE:-2}
-make build BUILD="$build"
+# Only the game and its data: nothing else needs to build for a picture of it.
+make configure BUILD="$build"
+cmake --build "$build" --target kestrion -j "$(nproc)"
 mkdir -p docs
 out="$(pwd)/docs/screenshot.png"
 

@@ -91,7 +91,7 @@ Image StarFieldArt::paint(int size) {
             const double faint = 0.5 + veil.fbm(u * 2, v * 2, 8.8, 5, 0.5, period * 2, period * 2);
             const size_t i = static_cast<size_t>(y * size + x);
             density[i] = d;
-            gas[i] = c * (0.36 * std::pow(d, 1.8)) + Rgb(0.25, 0.3, 0.55) * (0.03 * faint);
+            gas[i] = c * (0.3 * std::pow(d, 1.8)) + Rgb(0.25, 0.3, 0.55) * (0.03 * faint);
         }
     }
     // The box shows this picture on six faces in different orientations, so along the edges any
@@ -114,6 +114,8 @@ Image StarFieldArt::paint(int size) {
         }
     }
 
+    // Every draw from the generator is a statement of its own: the order in which a compiler
+    // evaluates function arguments is unspecified, and it would change the picture.
     Rng rng(2024);
     // Many faint stars, a few more where the nebula is thick (it lies along a crowded band).
     for (int i = 0; i < 4200; ++i) {
@@ -124,12 +126,17 @@ Image StarFieldArt::paint(int size) {
             continue;
         const double u = rng.uniform();
         const double brightness = 0.10 + 0.65 * u * u * u;
-        splat(img, cx, cy, rng.range(0.42, 0.6), starTint(rng) * brightness);
+        const Rgb tint = starTint(rng);
+        const double sigma = rng.range(0.42, 0.6);
+        splat(img, cx, cy, sigma, tint * brightness);
     }
     for (int i = 0; i < 260; ++i) {
         // Kept a few pixels inside, so that no edge of the box cuts one in half.
         const double cx = rng.range(3, size - 3), cy = rng.range(3, size - 3);
-        splat(img, cx, cy, rng.range(0.65, 0.95), starTint(rng) * rng.range(0.6, 1.1));
+        const double brightness = rng.range(0.6, 1.1);
+        const Rgb tint = starTint(rng);
+        const double sigma = rng.range(0.65, 0.95);
+        splat(img, cx, cy, sigma, tint * brightness);
     }
     // Bright stars keep away from the edges so that no face boundary cuts a halo in two.
     const double margin = size * 0.08;
@@ -137,8 +144,11 @@ Image StarFieldArt::paint(int size) {
         const double cx = rng.range(margin, size - margin), cy = rng.range(margin, size - margin);
         const Rgb tint = starTint(rng);
         const double spike = i < 6 ? 0.12 : 0.0;
-        glow(img, cx, cy, rng.range(2.5, 4.5), spike, tint * rng.range(0.45, 0.7));
-        splat(img, cx, cy, rng.range(0.9, 1.3), Rgb::mix(tint, Rgb(1, 1, 1), 0.5) * 1.6);
+        const double haloBrightness = rng.range(0.45, 0.7);
+        const double haloRadius = rng.range(2.5, 4.5);
+        glow(img, cx, cy, haloRadius, spike, tint * haloBrightness);
+        const double sigma = rng.range(0.9, 1.3);
+        splat(img, cx, cy, sigma, Rgb::mix(tint, Rgb(1, 1, 1), 0.5) * 1.6);
     }
     return img;
 }
