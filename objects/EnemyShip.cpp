@@ -113,19 +113,13 @@ void EnemyShip::interact(SpaceObject* other) {
 }
 
 void EnemyShip::draw() {
-    const double degreesPerRadian = -57.297469361769856; // 180 / 3.1415, negated
+    const double degreesPerRadian = 57.297469361769856; // 180 / 3.1415
     glTranslatef(position.x, position.y, position.z);
     Vec4 h = velocity;
     h.normalize();
     // h x (0, 0, 1): turns the model's nose (+z) onto the heading.
     const Vec4 axis(h.y, -h.x, 0.0f, 0.0f);
-    // Rounding can leave a normalised z a hair beyond +-1, where acos has no value.
-    double cosine = h.z;
-    if (cosine > 1.0)
-        cosine = 1.0;
-    if (cosine < -1.0)
-        cosine = -1.0;
-    const float angle = static_cast<float>(std::acos(cosine) * degreesPerRadian);
+    const float angle = static_cast<float>(std::acos(h.z) * -degreesPerRadian);
     glRotatef(angle, axis.x, axis.y, axis.z);
 
     glBegin(GL_QUADS);
