@@ -35,9 +35,9 @@ Image GlowArt::photon(int size) {
             if (r >= 0.95)
                 continue;
             const double core = std::exp(-std::pow(r / 0.14, 2));
-            const double inner = std::exp(-std::pow(r / 0.32, 2));
-            const double halo = std::exp(-r / 0.22);
-            Rgb c = white * (1.1 * core) + cyan * (0.85 * inner) + blue * (0.45 * halo);
+            const double inner = std::exp(-std::pow(r / 0.28, 2));
+            const double halo = std::exp(-r / 0.18);
+            Rgb c = white * (1.1 * core) + cyan * (0.8 * inner) + blue * (0.35 * halo);
             img.set(x, y, c * (1.0 - smoothstep(0.6, 0.95, r)));
         }
     }
