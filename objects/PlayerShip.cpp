@@ -2,6 +2,41 @@
 #include "objects/PlayerShip.h"
 
 #include "app/GlutWindow.h"
+#include "objects/Photon.h"
+#include "objects/Planet.h"
+
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const float speedLimit = 1.0f;      // world units per second
+const float gravityConstant = 1.0f; // G of the gravity formula
+const float thrustScale = 0.0001f;  // force units per unit of thrust direction
+const int planetType = 1;
+
+// Key-table slots; the arrows share theirs with 'e', 'g', 'd' and 'f'.
+const int keyRespawn = 's';
+const int keyReverse = 'w';
+const int keyForward = 'q';
+const int keyBackward = 'a';
+const int keyFire = ' ';
+const int keyUp = GLUT_KEY_UP;
+const int keyDown = GLUT_KEY_DOWN;
+const int keyLeft = GLUT_KEY_LEFT;
+const int keyRight = GLUT_KEY_RIGHT;
+
+const int lineLength = 80; // characters of a heads-up line
+
+void drawText(const char* text) {
+    for (int i = 0; i < lineLength && text[i] != '\0'; ++i)
+        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, text[i]);
+}
+
+} // namespace
 
 PlayerShip::PlayerShip(const Vec4& position_)
     : SpaceObject(position_), up(0.0f, 1.0f, 0.0f, 1.0f), lives(5), mass(0.001f), force(),
@@ -14,17 +49,121 @@ PlayerShip::PlayerShip(const Vec4& position_)
 }
 
 void PlayerShip::kill() {
-    SpaceObject::kill();
+    if (!alive)
+        return;
+    alive = 0;
+    lives = lives - 1;
 }
 
 int PlayerShip::type() {
     return 3;
 }
 
-void PlayerShip::interact(SpaceObject*) {}
+void PlayerShip::interact(SpaceObject* other) {
+    if (other->type() != planetType)
+        return;
+    const Vec4 d = other->position - position;
+    const float r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (other->radius > r)
+        kill();
+    // The planet's pull is added even in the update that kills the ship.
+    const float planetMass = static_cast<Planet*>(other)->mass;
+    const float k = 1.0f / r;
+    force += Vec4(d.x * gravityConstant * mass * planetMass * k * k * k,
+                  d.y * gravityConstant * mass * planetMass * k * k * k,
+                  d.z * gravityConstant * mass * planetMass * k * k * k, 1.0f);
+}
 
-void PlayerShip::update(float) {}
+void PlayerShip::update(float) {
+    if (!alive)
+        return;
+    const float speed =
+        std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
+    if (speed > speedLimit) {
+        const float shrink = 1.0f / speed;
+        velocity.x *= shrink;
+        velocity.y *= shrink;
+        velocity.z *= shrink;
+    }
+    force = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    interactChain(SpaceObject::root);
+    acceleration = (force + thrust).scaled(1.0f / mass);
+}
 
-void PlayerShip::draw() {}
+void PlayerShip::control(GlutWindow* window) {
+    if (!alive) {
+        // While dead only 's' is read; other presses wait for the next life.
+        if (window->takeKey(keyRespawn) && lives > 0) {
+            position = Vec4(0.0f, 0.0f, 9.0f, 1.0f);
+            velocity = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+            alive = 1;
+        }
+        return;
+    }
 
-void PlayerShip::control(GlutWindow*) {}
+    thrust = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    Vec4 dir = velocity;
+    dir.normalize();
+    // Every flag is taken each frame; among the thrust keys the last one read wins.
+    if (window->takeKey(keyReverse)) {
+        velocity.x = -velocity.x;
+        velocity.y = -velocity.y;
+        velocity.z = -velocity.z;
+    }
+    if (window->takeKey(keyForward))
+        thrust = dir;
+    if (window->takeKey(keyBackward))
+        thrust = Vec4(-dir.x, -dir.y, -dir.z, 1.0f);
+    if (window->takeKey(keyFire))
+        SpaceObject::root->append(new Photon(position + velocity, velocity, this));
+    if (window->takeKey(keyUp))
+        thrust = Vec4(-up.x, -up.y, -up.z, 1.0f);
+    if (window->takeKey(keyDown))
+        thrust = up;
+    if (window->takeKey(keyLeft))
+        thrust = up.cross(dir);
+    if (window->takeKey(keyRight))
+        thrust = dir.cross(up);
+    thrust.x *= thrustScale;
+    thrust.y *= thrustScale;
+    thrust.z *= thrustScale;
+}
+
+void PlayerShip::draw() {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0.0, 1.0, 0.0, 1.0);
+
+    char line[lineLength];
+    if (alive) {
+        glDisable(GL_DEPTH_TEST);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        glBegin(GL_LINES);
+        glVertex2f(0.45f, 0.5f);
+        glVertex2f(0.55f, 0.5f);
+        glVertex2f(0.5f, 0.45f);
+        glVertex2f(0.5f, 0.55f);
+        glEnd();
+        glEnable(GL_DEPTH_TEST);
+        // snprintf cuts a line of huge coordinates at the buffer instead of writing past it.
+        std::snprintf(line, sizeof line, "%1.0f, %1.0f, %1.0f", position.x, position.y, position.z);
+        glRasterPos2f(0.55f, 0.55f);
+        drawText(line);
+    } else {
+        glRasterPos2f(0.25f, 0.6f);
+        drawText("You have been killed");
+        std::snprintf(line, sizeof line, "You still have %d lifes.", lives);
+        glRasterPos2f(0.25f, 0.55f);
+        drawText(line);
+        glRasterPos2f(0.25f, 0.5f);
+        drawText("Press 's' to continue!");
+    }
+
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}

@@ -1,0 +1,145 @@
+#include "objects/PlayerShip.h"
+#include "support/GlContext.h"
+
+#include <GL/glu.h>
+#include <GL/glut.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const int windowSize = 400; // pixels, as GlContext opens it
+
+std::vector<unsigned char> readFrame() {
+    std::vector<unsigned char> pixels(windowSize * windowSize * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, windowSize, windowSize, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+void clearFrame() {
+    glViewport(0, 0, windowSize, windowSize);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// What the display should show: the given lines in white at the given places, drawn directly.
+std::vector<unsigned char> expectedText(const std::vector<std::pair<float, std::string>>& lines,
+                                        bool crosshair) {
+    clearFrame();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, 1, 0, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glColor3f(1, 1, 1);
+    if (crosshair) {
+        glBegin(GL_LINES);
+        glVertex2f(0.45f, 0.5f);
+        glVertex2f(0.55f, 0.5f);
+        glVertex2f(0.5f, 0.45f);
+        glVertex2f(0.5f, 0.55f);
+        glEnd();
+    }
+    for (const auto& line : lines) {
+        glRasterPos2f(crosshair ? 0.55f : 0.25f, line.first);
+        for (char c : line.second)
+            glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
+    }
+    glEnable(GL_DEPTH_TEST);
+    return readFrame();
+}
+
+std::vector<unsigned char> drawnByShip(PlayerShip& ship) {
+    clearFrame();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(90, 1, 0.1, 100); // the scene's matrices, which the display must leave alone
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 9, 0, 0, 8, 0, 1, 0);
+    glColor3f(1, 1, 1);
+    GLfloat before[2][16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, before[0]);
+    glGetFloatv(GL_PROJECTION_MATRIX, before[1]);
+    ship.beginDraw();
+    ship.draw();
+    ship.endDraw();
+    GLfloat after[2][16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, after[0]);
+    glGetFloatv(GL_PROJECTION_MATRIX, after[1]);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(before[0][i], after[0][i]);
+        EXPECT_EQ(before[1][i], after[1][i]);
+    }
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    return readFrame();
+}
+
+class HeadsUpDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlContext::ensure();
+        SpaceObject::root = nullptr;
+    }
+    void TearDown() override { SpaceObject::root = nullptr; }
+};
+
+TEST_F(HeadsUpDisplayTest, AliveShowsCrosshairAndRoundedCoordinates) {
+    const struct {
+        Vec4 position;
+        const char* text;
+    } cases[] = {
+        {Vec4(0, 0, 9, 1), "0, 0, 9"},
+        {Vec4(-0.3f, 2.4f, -2.6f, 1), "-0, 2, -3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        PlayerShip ship(c.position);
+        const std::vector<unsigned char> shown = drawnByShip(ship);
+        EXPECT_EQ(shown, expectedText({{0.55f, c.text}}, true));
+        // Both strokes cross the centre: white pixels on the rows and columns next to it.
+        auto white = [&shown](int x, int y) {
+            const size_t i = (static_cast<size_t>(y) * windowSize + x) * 3;
+            return shown[i] == 255 && shown[i + 1] == 255 && shown[i + 2] == 255;
+        };
+        EXPECT_TRUE(white(185, 199) || white(185, 200));
+        EXPECT_TRUE(white(199, 215) || white(200, 215));
+        EXPECT_FALSE(white(150, 150));
+        SpaceObject::root = nullptr;
+    }
+}
+
+TEST_F(HeadsUpDisplayTest, DeadShowsTheThreeLinesWithLivesLeft) {
+    PlayerShip ship(Vec4(0, 0, 9, 1));
+    ship.kill();
+    EXPECT_EQ(drawnByShip(ship), expectedText({{0.6f, "You have been killed"},
+                                               {0.55f, "You still have 4 lifes."},
+                                               {0.5f, "Press 's' to continue!"}},
+                                              false));
+    for (int i = 0; i < 4; ++i) {
+        ship.alive = 1;
+        ship.kill();
+    }
+    EXPECT_EQ(drawnByShip(ship), expectedText({{0.6f, "You have been killed"},
+                                               {0.55f, "You still have 0 lifes."},
+                                               {0.5f, "Press 's' to continue!"}},
+                                              false));
+}
+
+TEST_F(HeadsUpDisplayTest, HugeCoordinatesAreCutAtTheLineBuffer) {
+    PlayerShip ship(Vec4(3e38f, -3e38f, 3e38f, 1));
+    char line[200];
+    std::snprintf(line, sizeof line, "%1.0f, %1.0f, %1.0f", 3e38f, -3e38f, 3e38f);
+    const std::string cut = std::string(line).substr(0, 79);
+    EXPECT_GT(std::string(line).size(), 79u);
+    EXPECT_EQ(drawnByShip(ship), expectedText({{0.55f, cut}}, true));
+}
+
+} // namespace
