@@ -1,17 +1,14 @@
 // CraterField: a relief map of impact craters over a sphere grid, and the shading it casts.
 #include "CraterField.h"
 
+#include "Curves.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
 const double pi = 3.14159265358979323846;
-
-double smoothstep(double edge0, double edge1, double v) {
-    const double t = std::max(0.0, std::min(1.0, (v - edge0) / (edge1 - edge0)));
-    return t * t * (3 - 2 * t);
-}
 
 } // namespace
 
@@ -95,7 +92,7 @@ double CraterField::shade(int x, int y, double strength) const {
     // Light from the west and a little north: a slope rising to the east faces it.
     // Towards the poles "west" swings round with the longitude; fading the relief there keeps the
     // pole, where every column meets, from turning into a pinwheel.
-    const double polar = smoothstep(0.1, 0.45, std::cos(grid.latitude(y)));
+    const double polar = Curves::smoothstep(0.1, 0.45, std::cos(grid.latitude(y)));
     const double lit = (0.85 * slopeEast - 0.5 * slopeNorth) * polar;
     return std::max(0.25, std::min(1.8, 1.0 + strength * lit));
 }

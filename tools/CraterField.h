@@ -24,6 +24,6 @@ public:
     double shade(int x, int y, double strength) const;
 
 private:
-    const SphereGrid& grid;
+    const SphereGrid& grid;      // the picture grid the heights belong to, owned by the caller
     std::vector<double> heights; // radians of arc, row after row
 };

@@ -1,21 +1,14 @@
 // GlowArt: the soft round sprites of photons and explosion particles, on black.
 #include "GlowArt.h"
 
+#include "Curves.h"
+
 #include "Noise.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-double clamp01(double v) {
-    return std::max(0.0, std::min(1.0, v));
-}
-
-double smoothstep(double edge0, double edge1, double v) {
-    const double t = clamp01((v - edge0) / (edge1 - edge0));
-    return t * t * (3 - 2 * t);
-}
 
 // Distance of a pixel centre from the middle of the square, 1 at the middle of an edge.
 double radiusAt(int x, int y, int size) {
@@ -38,7 +31,7 @@ Image GlowArt::photon(int size) {
             const double inner = std::exp(-std::pow(r / 0.28, 2));
             const double halo = std::exp(-r / 0.18);
             Rgb c = white * (1.1 * core) + cyan * (0.8 * inner) + blue * (0.35 * halo);
-            img.set(x, y, c * (1.0 - smoothstep(0.6, 0.95, r)));
+            img.set(x, y, c * (1.0 - Curves::smoothstep(0.6, 0.95, r)));
         }
     }
     return img;
@@ -61,7 +54,7 @@ Image GlowArt::explosion(int size) {
             const double core = std::exp(-std::pow(r / 0.18, 2));
             const double v = 0.8 * fire + 0.35 * core;
             const Rgb c(1.0, 0.97, 0.92);
-            img.set(x, y, c * (v * (1.0 - smoothstep(0.65, 0.95, r))));
+            img.set(x, y, c * (v * (1.0 - Curves::smoothstep(0.65, 0.95, r))));
         }
     }
     return img;

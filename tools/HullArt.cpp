@@ -1,6 +1,8 @@
 // HullArt: the enemy fighter's hull texture, laid out as HullAtlas says.
 #include "HullArt.h"
 
+#include "Curves.h"
+
 #include "HullAtlas.h"
 #include "Noise.h"
 
@@ -9,15 +11,6 @@
 #include <cstdint>
 
 namespace {
-
-double clamp01(double v) {
-    return std::max(0.0, std::min(1.0, v));
-}
-
-double smoothstep(double edge0, double edge1, double v) {
-    const double t = clamp01((v - edge0) / (edge1 - edge0));
-    return t * t * (3 - 2 * t);
-}
 
 bool inside(const double* region, double s, double t) {
     return s >= region[0] && s < region[2] && t >= region[1] && t < region[3];
@@ -143,9 +136,9 @@ Rgb paintExhaust(double u, double v) {
         std::sqrt((u - 0.5) * (u - 0.5) + (v - 0.5) * (v - 0.5)) * 2; // 0 centre, 1 edge
     const Rgb hot(1.0, 0.97, 0.9), blue(0.25, 0.55, 1.0), nozzle(0.14, 0.14, 0.16);
     if (r > 0.78)
-        return nozzle * (1.0 + 0.4 * smoothstep(0.9, 0.8, r));
-    Rgb c = Rgb::mix(hot, blue, smoothstep(0.1, 0.5, r));
-    c = Rgb::mix(c, nozzle, smoothstep(0.6, 0.78, r));
+        return nozzle * (1.0 + 0.4 * Curves::smoothstep(0.9, 0.8, r));
+    Rgb c = Rgb::mix(hot, blue, Curves::smoothstep(0.1, 0.5, r));
+    c = Rgb::mix(c, nozzle, Curves::smoothstep(0.6, 0.78, r));
     return c;
 }
 

@@ -1,6 +1,8 @@
 // PlanetArt: the surface maps of the sun and the planets, each wrapped once around a sphere.
 #include "PlanetArt.h"
 
+#include "Curves.h"
+
 #include "CraterField.h"
 #include "Noise.h"
 #include "Rng.h"
@@ -12,15 +14,6 @@
 namespace {
 
 const double pi = 3.14159265358979323846;
-
-double clamp01(double v) {
-    return std::max(0.0, std::min(1.0, v));
-}
-
-double smoothstep(double edge0, double edge1, double v) {
-    const double t = clamp01((v - edge0) / (edge1 - edge0));
-    return t * t * (3 - 2 * t);
-}
 
 // Piecewise-linear colour ramp over 0..1.
 struct Stop {
@@ -66,15 +59,15 @@ Image PlanetArt::sun(int width, int height) {
             const double hot = flare.fbm(q.x * 5, q.y * 5, q.z * 5, 4);
             double v = 0.70 + 0.28 * broad - 0.22 * (grain - 0.3);
             v -= 0.30 * std::pow(ridge, 14.0); // thin dark filaments along the noise's zero lines
-            v += 0.25 * smoothstep(0.25, 0.55, hot); // bright faculae
+            v += 0.25 * Curves::smoothstep(0.25, 0.55, hot); // bright faculae
             for (const auto& spot : spots) {
                 const Vec3 c(std::cos(spot.lat) * std::cos(spot.lon),
                              std::cos(spot.lat) * std::sin(spot.lon), std::sin(spot.lat));
                 const double d = (p - c).length() / spot.radius + 0.25 * broad;
-                v -= 0.34 * (1.0 - smoothstep(0.7, 1.0, d));  // penumbra
-                v -= 0.40 * (1.0 - smoothstep(0.35, 0.5, d)); // umbra
+                v -= 0.34 * (1.0 - Curves::smoothstep(0.7, 1.0, d));  // penumbra
+                v -= 0.40 * (1.0 - Curves::smoothstep(0.35, 0.5, d)); // umbra
             }
-            img.set(x, y, ramp(heat, clamp01(v)));
+            img.set(x, y, ramp(heat, Curves::clamp01(v)));
         }
     }
     return img;
@@ -102,18 +95,20 @@ Image PlanetArt::iceGiant(int width, int height) {
                 0.52 + 0.55 * bands.fbm(l * 2.2, 0.5, 0.5, 4, 0.6) + 0.06 * std::sin(l * 11.0);
             // Bright cirrus streaks, stretched along the latitude.
             const double streak = cirrus.fbm(p.x * 1.6, p.y * 1.6, p.z * 14, 5);
-            v += 0.4 * smoothstep(0.22, 0.55, streak) * smoothstep(0.15, 0.45, std::fabs(lat));
+            v += 0.4 * Curves::smoothstep(0.22, 0.55, streak) *
+                 Curves::smoothstep(0.15, 0.45, std::fabs(lat));
             // The storm: a dark oval with a bright rim of cloud to its south.
             double dLon = lon - spotLon;
             dLon -= 2 * pi * std::floor((dLon + pi) / (2 * pi));
             const double ex = dLon / spotHalfLon, ey = (lat - spotLat) / spotHalfLat;
             const double e = std::sqrt(ex * ex + ey * ey);
             const double curl = 0.1 * storm.fbm(ex * 2, ey * 2, 3.0, 3);
-            v -= 0.38 * (1.0 - smoothstep(0.5, 1.0, e + curl));
-            v += 0.45 * std::exp(-std::pow((e - 1.2) / 0.16, 2)) * smoothstep(-0.3, 0.7, -ey);
+            v -= 0.38 * (1.0 - Curves::smoothstep(0.5, 1.0, e + curl));
+            v += 0.45 * std::exp(-std::pow((e - 1.2) / 0.16, 2)) *
+                 Curves::smoothstep(-0.3, 0.7, -ey);
             // Darker towards the poles, as on the real one.
             v -= 0.15 * std::pow(std::fabs(std::sin(lat)), 4);
-            img.set(x, y, ramp(tone, clamp01(v)));
+            img.set(x, y, ramp(tone, Curves::clamp01(v)));
         }
     }
     return img;
@@ -136,22 +131,23 @@ Image PlanetArt::earth(int width, int height) {
             Rgb c;
             if (elevation < seaLevel) {
                 c = Rgb::mix(shallowSea, deepSea,
-                             smoothstep(seaLevel - 0.005, seaLevel - 0.12, elevation));
+                             Curves::smoothstep(seaLevel - 0.005, seaLevel - 0.12, elevation));
             } else {
                 const double height01 = (elevation - seaLevel) / 0.35;
                 // Deserts near the tropics, forests in the wet belts, scrub between.
                 const double tropic = 1.0 - std::fabs(std::fabs(lat) - 0.4) * 3.5;
                 const double dryness =
                     0.6 * tropic + 0.6 * climate.fbm(p.x * 2.5, p.y * 2.5, p.z * 2.5, 5);
-                c = Rgb::mix(forest, grass, smoothstep(-0.1, 0.3, dryness));
-                c = Rgb::mix(c, desert, smoothstep(0.3, 0.6, dryness));
-                c = Rgb::mix(c, mountain, smoothstep(0.4, 0.8, height01));
-                c = Rgb::mix(c, snow, 0.8 * smoothstep(0.9, 1.1, height01));
+                c = Rgb::mix(forest, grass, Curves::smoothstep(-0.1, 0.3, dryness));
+                c = Rgb::mix(c, desert, Curves::smoothstep(0.3, 0.6, dryness));
+                c = Rgb::mix(c, mountain, Curves::smoothstep(0.4, 0.8, height01));
+                c = Rgb::mix(c, snow, 0.8 * Curves::smoothstep(0.9, 1.1, height01));
                 c = c * (0.9 + 0.25 * relief.fbm(p.x * 20, p.y * 20, p.z * 20, 3));
             }
             // Ice caps with a ragged edge.
             const double iceLine = 1.2 + 0.1 * ice.fbm(p.x * 4, p.y * 4, p.z * 4, 5);
-            c = Rgb::mix(c, snow, smoothstep(iceLine - 0.02, iceLine + 0.02, std::fabs(lat)));
+            c = Rgb::mix(c, snow,
+                         Curves::smoothstep(iceLine - 0.02, iceLine + 0.02, std::fabs(lat)));
             // Clouds: twice-warped noise gives swirls; stretched along the latitude.
             const Vec3 q(p.x + 0.5 * cloudWarp.fbm(p.x * 2, p.y * 2, p.z * 2, 4),
                          p.y + 0.5 * cloudWarp.fbm(p.x * 2 + 3.1, p.y * 2, p.z * 2, 4),
@@ -161,7 +157,7 @@ Image PlanetArt::earth(int width, int height) {
                          p.z + 0.35 * cloudWarp.fbm(q.x * 4, q.y * 4 + 2.6, q.z * 4, 3));
             const double cover = clouds.fbm(r.x * 2.5, r.y * 2.5, r.z * 5, 6, 0.55);
             const double belt = 0.1 * std::cos(lat * 6.2);
-            const double cloud = std::pow(smoothstep(-0.05, 0.4, cover + belt), 1.4);
+            const double cloud = std::pow(Curves::smoothstep(-0.05, 0.4, cover + belt), 1.4);
             c = Rgb::mix(c, Rgb(0.96, 0.97, 1.0), 0.9 * cloud);
             img.set(x, y, c);
         }
@@ -187,7 +183,7 @@ Image PlanetArt::moon(int width, int height) {
         for (int x = 0; x < width; ++x) {
             const Vec3 p = grid.point(x, y);
             const double sea =
-                smoothstep(0.0, 0.25, maria.fbm(p.x * 1.4, p.y * 1.4, p.z * 1.4, 6, 0.55));
+                Curves::smoothstep(0.0, 0.25, maria.fbm(p.x * 1.4, p.y * 1.4, p.z * 1.4, 6, 0.55));
             const double grain = dust.fbm(p.x * 14, p.y * 14, p.z * 14, 4);
             double albedo = 0.60 + 0.07 * grain - 0.24 * sea;
             const double h = craters.height(x, y);
@@ -205,7 +201,7 @@ Image PlanetArt::moon(int width, int height) {
                     continue;
                 const double streak =
                     rays.fbm(std::cos(bearing) * 5, std::sin(bearing) * 5, crater.lon, 3);
-                albedo += 0.3 * smoothstep(0.05, 0.4, streak) * std::exp(-(d - 1.0) / 10.0);
+                albedo += 0.3 * Curves::smoothstep(0.05, 0.4, streak) * std::exp(-(d - 1.0) / 10.0);
             }
             const double v = albedo * craters.shade(x, y, 0.6);
             img.set(x, y, Rgb(v * 0.98, v * 0.97, v * 0.95));
@@ -228,14 +224,14 @@ Image PlanetArt::mars(int width, int height) {
             const Vec3 p = grid.point(x, y);
             Rgb c = Rgb::mix(rust, ochre, 0.5 + 0.8 * tone.fbm(p.x * 2.5, p.y * 2.5, p.z * 2.5, 5));
             const double plain =
-                smoothstep(0.02, 0.22, plains.fbm(p.x * 1.8, p.y * 1.8, p.z * 1.8, 6));
+                Curves::smoothstep(0.02, 0.22, plains.fbm(p.x * 1.8, p.y * 1.8, p.z * 1.8, 6));
             c = Rgb::mix(c, dark, 0.75 * plain);
             c = c * (1.0 + 0.12 * grit.fbm(p.x * 16, p.y * 16, p.z * 16, 3));
             c = c * craters.shade(x, y, 1.2);
             const double capLine =
                 (lat > 0 ? 1.22 : 1.36) + 0.08 * cap.fbm(p.x * 5, p.y * 5, p.z * 5, 4);
             c = Rgb::mix(c, Rgb(0.96, 0.94, 0.92),
-                         smoothstep(capLine - 0.025, capLine + 0.025, std::fabs(lat)));
+                         Curves::smoothstep(capLine - 0.025, capLine + 0.025, std::fabs(lat)));
             img.set(x, y, c);
         }
     }

@@ -1,6 +1,8 @@
 // StarFieldArt: the star picture shown on every face of the star box.
 #include "StarFieldArt.h"
 
+#include "Curves.h"
+
 #include "Noise.h"
 #include "Rng.h"
 
@@ -8,15 +10,6 @@
 #include <cmath>
 
 namespace {
-
-double clamp01(double v) {
-    return std::max(0.0, std::min(1.0, v));
-}
-
-double smoothstep(double edge0, double edge1, double v) {
-    const double t = clamp01((v - edge0) / (edge1 - edge0));
-    return t * t * (3 - 2 * t);
-}
 
 Rgb starTint(Rng& rng) {
     const double pick = rng.uniform();
@@ -56,7 +49,7 @@ void glow(Image& img, double cx, double cy, double radius, double spike, const R
             double k = 0.35 * std::exp(-d / radius) + 0.25 * std::exp(-(d * d) / (radius * radius));
             k += spike * (std::exp(-std::fabs(ex) / (radius * 1.6) - ey * ey * 1.2) +
                           std::exp(-std::fabs(ey) / (radius * 1.6) - ex * ex * 1.2));
-            k *= 1.0 - smoothstep(reach * 0.6, static_cast<double>(reach), d);
+            k *= 1.0 - Curves::smoothstep(reach * 0.6, static_cast<double>(reach), d);
             if (k > 1e-4)
                 img.add(x0 + dx, y0 + dy, colour * k);
         }
@@ -82,12 +75,13 @@ Image StarFieldArt::paint(int size) {
             const double n = cloud.fbm(u, v, 0.37, 6, 0.55, period, period);
             const double fine = wisp.fbm(u * 4, v * 4, 1.7, 4, 0.5, period * 4, period * 4);
             const double lanes = dust.turbulence(u * 3, v * 3, 5.1, 4, 0.5, period * 3, period * 3);
-            double d = smoothstep(-0.15, 0.45, n + 0.25 * fine);
-            d *= 0.35 + 0.65 * smoothstep(0.02, 0.3, lanes); // dark dust lanes along the creases
+            double d = Curves::smoothstep(-0.15, 0.45, n + 0.25 * fine);
+            d *= 0.35 +
+                 0.65 * Curves::smoothstep(0.02, 0.3, lanes); // dark dust lanes along the creases
             const double h = 0.5 + 1.6 * hue.fbm(u * 0.8, v * 0.8, 2.3, 3, 0.5, period, period);
-            Rgb c = Rgb::mix(teal, violet, smoothstep(0.2, 0.45, h));
-            c = Rgb::mix(c, magenta, smoothstep(0.45, 0.65, h));
-            c = Rgb::mix(c, ember, smoothstep(0.7, 0.9, h));
+            Rgb c = Rgb::mix(teal, violet, Curves::smoothstep(0.2, 0.45, h));
+            c = Rgb::mix(c, magenta, Curves::smoothstep(0.45, 0.65, h));
+            c = Rgb::mix(c, ember, Curves::smoothstep(0.7, 0.9, h));
             const double faint = 0.5 + veil.fbm(u * 2, v * 2, 8.8, 5, 0.5, period * 2, period * 2);
             const size_t i = static_cast<size_t>(y * size + x);
             density[i] = d;
@@ -106,7 +100,7 @@ Image StarFieldArt::paint(int size) {
             if (fx > fy)
                 std::swap(fx, fy);
             const double edge = std::min(std::min(x, size - 1 - x), std::min(y, size - 1 - y));
-            const double fold = 1.0 - smoothstep(0.0, band, edge);
+            const double fold = 1.0 - Curves::smoothstep(0.0, band, edge);
             const size_t own = static_cast<size_t>(y * size + x);
             const size_t folded = static_cast<size_t>(fy * size + fx);
             img.set(x, y, space + Rgb::mix(gas[own], gas[folded], fold));
