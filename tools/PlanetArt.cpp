@@ -213,21 +213,53 @@ Image PlanetArt::moon(int width, int height) {
 Image PlanetArt::mars(int width, int height) {
     Image img(width, height);
     const SphereGrid grid(width, height);
-    const Noise tone(501), plains(502), grit(503), cap(504);
+    const Noise tone(501), plains(502), grit(503), cap(504), scar(505);
     CraterField craters(grid);
     Rng rng(5001);
-    craters.scatter(rng, 220, 0.01, 0.16, 0.18);
-    const Rgb rust(0.74, 0.36, 0.18), ochre(0.82, 0.52, 0.30), dark(0.36, 0.18, 0.11);
+    craters.scatter(rng, 200, 0.01, 0.14, 0.16);
+    // A great shield volcano: a broad rise with a caldera at its summit.
+    const double volcanoLon = 3.9, volcanoLat = 0.32, volcanoRadius = 0.16; // radians
+    const Vec3 volcano(std::cos(volcanoLat) * std::cos(volcanoLon),
+                       std::cos(volcanoLat) * std::sin(volcanoLon), std::sin(volcanoLat));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double d = (grid.point(x, y) - volcano).length() / volcanoRadius;
+            // A gentle cone ending in a steep scarp all round.
+            const double cone =
+                std::max(0.0, 1.0 - d) * 0.15 + 0.08 * Curves::smoothstep(1.1, 0.85, d);
+            craters.addHeight(x, y, cone * volcanoRadius);
+        }
+    }
+    craters.addCrater(volcano, 0.04, 0.3);
+    const Rgb rust(0.72, 0.34, 0.17), ochre(0.84, 0.55, 0.32), dark(0.38, 0.19, 0.12);
     for (int y = 0; y < height; ++y) {
         const double lat = grid.latitude(y);
         for (int x = 0; x < width; ++x) {
             const Vec3 p = grid.point(x, y);
-            Rgb c = Rgb::mix(rust, ochre, 0.5 + 0.8 * tone.fbm(p.x * 2.5, p.y * 2.5, p.z * 2.5, 5));
-            const double plain =
-                Curves::smoothstep(0.02, 0.22, plains.fbm(p.x * 1.8, p.y * 1.8, p.z * 1.8, 6));
+            const double lon = grid.longitude(x);
+            // Brighter, dustier highlands in the south.
+            const double highland = Curves::smoothstep(0.1, -0.5, lat);
+            Rgb c = Rgb::mix(rust, ochre,
+                             0.35 + 0.3 * highland +
+                                 0.7 * tone.fbm(p.x * 2.5, p.y * 2.5, p.z * 2.5, 5));
+            const double plain = Curves::smoothstep(
+                -0.1, 0.3, plains.fbm(p.x * 1.6, p.y * 1.6, p.z * 1.6, 7, 0.55) - 0.25 * highland);
             c = Rgb::mix(c, dark, 0.75 * plain);
-            c = c * (1.0 + 0.12 * grit.fbm(p.x * 16, p.y * 16, p.z * 16, 3));
-            c = c * craters.shade(x, y, 1.2);
+            const double slopes = (p - volcano).length() / volcanoRadius;
+            c = Rgb::mix(c, ochre * 1.05, 0.6 * std::exp(-slopes * slopes));
+            // A long canyon system along the equator, frayed by noise.
+            if (lon > 1.0 && lon < 2.9) {
+                const double path = -0.14 + 0.05 * std::sin(lon * 3.0) +
+                                    0.03 * scar.fbm(p.x * 6, p.y * 6, p.z * 6, 3);
+                const double width = 0.03 + 0.02 * scar.fbm(p.x * 9, p.y * 9, p.z * 9 + 4.0, 3);
+                const double across = (lat - path) / width;
+                const double along =
+                    Curves::smoothstep(1.0, 1.3, lon) * Curves::smoothstep(2.9, 2.5, lon);
+                c = Rgb::mix(c, dark * 0.8, 0.85 * along * std::exp(-across * across));
+                c = c * (1.0 + 0.25 * along * std::exp(-std::pow(across + 1.6, 2) * 2.0));
+            }
+            c = c * (1.0 + 0.1 * grit.fbm(p.x * 16, p.y * 16, p.z * 16, 3));
+            c = c * craters.shade(x, y, 1.0);
             const double capLine =
                 (lat > 0 ? 1.22 : 1.36) + 0.08 * cap.fbm(p.x * 5, p.y * 5, p.z * 5, 4);
             c = Rgb::mix(c, Rgb(0.96, 0.94, 0.92),
