@@ -185,7 +185,7 @@ Image PlanetArt::moon(int width, int height) {
             const double sea =
                 Curves::smoothstep(0.0, 0.25, maria.fbm(p.x * 1.4, p.y * 1.4, p.z * 1.4, 6, 0.55));
             const double grain = dust.fbm(p.x * 14, p.y * 14, p.z * 14, 4);
-            double albedo = 0.60 + 0.07 * grain - 0.24 * sea;
+            double albedo = 0.62 + 0.07 * grain - 0.3 * sea;
             const double h = craters.height(x, y);
             albedo += 0.08 * std::max(0.0, h) / 0.01; // fresh rims and ejecta are bright
             for (const auto& crater : young) {
@@ -199,9 +199,13 @@ Image PlanetArt::moon(int width, int height) {
                 const double d = (p - c).length() / crater.radius;
                 if (d < 1.0 || p.dot(c) < 0)
                     continue;
+                // Broad rays by bearing, frayed along their length by noise of the position.
                 const double streak =
-                    rays.fbm(std::cos(bearing) * 5, std::sin(bearing) * 5, crater.lon, 3);
-                albedo += 0.3 * Curves::smoothstep(0.05, 0.4, streak) * std::exp(-(d - 1.0) / 10.0);
+                    rays.fbm(std::cos(bearing) * 3, std::sin(bearing) * 3, crater.lon, 2);
+                const double fray = 0.5 + rays.fbm(p.x * 10, p.y * 10, p.z * 10, 3);
+                albedo += 0.22 * Curves::smoothstep(0.0, 0.35, streak) * Curves::clamp01(fray) *
+                          std::exp(-(d - 1.0) / 9.0);
+                albedo += 0.15 * std::exp(-(d - 1.0) * 1.5); // the bright ejecta close by
             }
             const double v = albedo * craters.shade(x, y, 0.6);
             img.set(x, y, Rgb(v * 0.98, v * 0.97, v * 0.95));
