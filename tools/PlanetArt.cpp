@@ -144,10 +144,13 @@ Image PlanetArt::earth(int width, int height) {
                 c = Rgb::mix(c, snow, 0.8 * Curves::smoothstep(0.9, 1.1, height01));
                 c = c * (0.9 + 0.25 * relief.fbm(p.x * 20, p.y * 20, p.z * 20, 3));
             }
-            // Ice caps with a ragged edge.
-            const double iceLine = 1.2 + 0.1 * ice.fbm(p.x * 4, p.y * 4, p.z * 4, 5);
-            c = Rgb::mix(c, snow,
-                         Curves::smoothstep(iceLine - 0.02, iceLine + 0.02, std::fabs(lat)));
+            // Ice caps whose edge breaks up into floes: the noise moves the edge by more than the
+            // width of the blend, so the coarse polar triangles of the sphere show no clean disc.
+            const double iceLine = 1.25 + 0.1 * ice.fbm(p.x * 3, p.y * 3, p.z * 3, 4);
+            const double floes = ice.fbm(p.x * 14, p.y * 14, p.z * 14, 3);
+            c = Rgb::mix(
+                c, snow,
+                Curves::smoothstep(iceLine - 0.1, iceLine + 0.03, std::fabs(lat) + 0.12 * floes));
             // Clouds: twice-warped noise gives swirls; stretched along the latitude.
             const Vec3 q(p.x + 0.5 * cloudWarp.fbm(p.x * 2, p.y * 2, p.z * 2, 4),
                          p.y + 0.5 * cloudWarp.fbm(p.x * 2 + 3.1, p.y * 2, p.z * 2, 4),
@@ -264,10 +267,13 @@ Image PlanetArt::mars(int width, int height) {
             }
             c = c * (1.0 + 0.1 * grit.fbm(p.x * 16, p.y * 16, p.z * 16, 3));
             c = c * craters.shade(x, y, 1.0);
+            // Polar caps fraying into frost patches at their edge.
             const double capLine =
-                (lat > 0 ? 1.22 : 1.36) + 0.08 * cap.fbm(p.x * 5, p.y * 5, p.z * 5, 4);
-            c = Rgb::mix(c, Rgb(0.96, 0.94, 0.92),
-                         Curves::smoothstep(capLine - 0.025, capLine + 0.025, std::fabs(lat)));
+                (lat > 0 ? 1.26 : 1.38) + 0.08 * cap.fbm(p.x * 3, p.y * 3, p.z * 3, 4);
+            const double frost = cap.fbm(p.x * 16, p.y * 16, p.z * 16, 3);
+            c = Rgb::mix(
+                c, Rgb(0.96, 0.94, 0.92),
+                Curves::smoothstep(capLine - 0.1, capLine + 0.03, std::fabs(lat) + 0.12 * frost));
             img.set(x, y, c);
         }
     }
