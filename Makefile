@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 XVFB        = xvfb-run -a -s "-screen 0 1280x1024x24"
 
-.PHONY: run test build deps configure sanitize fuzz bench clean
+.PHONY: run test build deps configure sanitize fuzz bench soak clean
 
 deps:
 	@scripts/install-deps.sh
@@ -35,6 +35,18 @@ fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKESTRION_FUZZ=ON -DKESTRION_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) --target bitmap_file_fuzzer ship_model_fuzzer -j $(JOBS)
 	fuzz/run.sh $(FUZZ_BUILD) $(BUILD)/data $(FUZZ_SECONDS)
+
+# Micro-benchmarks of the core, then the frame benchmark of the real game under Xvfb.
+bench: build
+	$(BUILD)/bench/core_bench --benchmark_min_time=0.2
+	cd $(BUILD)/data && $(XVFB) ../bench/frame_bench
+
+# SOAK_MINUTES simulated minutes of play with random keys, under the sanitizers with leak checking.
+SOAK_MINUTES ?= 60
+soak: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKESTRION_SANITIZE=ON -DKESTRION_BENCH=OFF >/dev/null
+	@cmake --build $(ASAN_BUILD) --target kestrion_soak -j $(JOBS)
+	cd $(ASAN_BUILD)/data && ASAN_OPTIONS=detect_leaks=1:leak_check_at_exit=0:quarantine_size_mb=16 $(XVFB) ../tests/kestrion_soak $(SOAK_MINUTES)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

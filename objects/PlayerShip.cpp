@@ -162,6 +162,9 @@ void PlayerShip::draw() {
         glRasterPos2f(0.25f, 0.5f);
         drawText("Press 's' to continue!");
     }
+    // Mesa queues bitmap text and otherwise draws it with the next object's texture in use, which then
+    // keeps that texture's storage alive after glDeleteTextures: a leak per photon and explosion.
+    glFlush();
 
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
