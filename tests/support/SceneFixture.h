@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,7 +27,14 @@ protected:
         // Stands in for the star box: type 0, radius 0, never hit.
         head = new ProbeObject(Vec4(0, 0, 0, 1), "head", nullptr, 0);
     }
-    void TearDown() override { clearObjectList(); }
+    void TearDown() override {
+        clearObjectList();
+        if (!imageFolder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(imageFolder, ignored);
+            imageFolder.clear();
+        }
+    }
 
     template <class T> T* add(T* object) {
         SpaceObject::root->append(object);
@@ -76,15 +84,18 @@ protected:
 
     // Writes a 24-bit bottom-up BMP (width a multiple of 4, so rows need no padding) into a
     // temporary folder and returns its path; texel(x, y) gives the colour, y = 0 the bottom row.
-    static std::string writeBmp(const char* name, int width, int height,
-                                const std::function<Rgb(int, int)>& texel) {
-        static std::string folder;
-        if (folder.empty()) {
+    std::string writeBmp(const char* name, int width, int height,
+                         const std::function<Rgb(int, int)>& texel) {
+        if (imageFolder.empty()) {
             char pattern[] = "/tmp/kestrion-bmp-XXXXXX";
-            folder = mkdtemp(pattern);
+            if (mkdtemp(pattern) == nullptr)
+                return "";
+            imageFolder = pattern;
         }
-        const std::string path = folder + "/" + name;
+        const std::string path = imageFolder + "/" + name;
         FILE* f = std::fopen(path.c_str(), "wb");
+        if (f == nullptr)
+            return "";
         const int pixelBytes = width * height * 3;
         auto put32 = [f](int v) {
             for (int i = 0; i < 4; ++i)
@@ -145,4 +156,5 @@ protected:
     }
 
     ProbeObject* head = nullptr;
+    std::string imageFolder; // temporary folder of images written by the test, removed after it
 };
