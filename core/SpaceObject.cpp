@@ -32,6 +32,17 @@ void SpaceObject::move(float dt) {
     velocity += acceleration.scaled(dt);
 }
 
+void SpaceObject::limitSpeed(float maxSpeed) {
+    const float speed =
+        std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
+    if (speed > maxSpeed) {
+        const float shrink = 1.0f / speed;
+        velocity.x *= shrink;
+        velocity.y *= shrink;
+        velocity.z *= shrink;
+    }
+}
+
 void SpaceObject::draw() {}
 
 void SpaceObject::beginDraw() {

@@ -28,6 +28,9 @@ public:
     virtual void endDraw();
     virtual ~SpaceObject();
 
+    // Scales a velocity faster than maxSpeed down to it; w is kept.
+    void limitSpeed(float maxSpeed);
+
     void append(SpaceObject* obj);
     void interactChain(SpaceObject* chain);
     void moveChain(float dt);

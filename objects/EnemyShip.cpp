@@ -15,7 +15,6 @@
 namespace {
 const int planetType = 1;
 const int playerShipType = 3;
-const float gravitationalConstant = 1.0f; // G of the gravity formula
 } // namespace
 
 EnemyShip::EnemyShip(const Vec4& position_)
@@ -47,14 +46,7 @@ void EnemyShip::update(float dt) {
     const float speedLimit = 1.0f; // world units per second
     if (!alive)
         return;
-    const float speed =
-        std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
-    if (speed > speedLimit) {
-        const float k = 1.0f / speed;
-        velocity.x *= k;
-        velocity.y *= k;
-        velocity.z *= k;
-    }
+    limitSpeed(speedLimit);
     force = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     steering = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     interactChain(SpaceObject::root);
@@ -76,14 +68,9 @@ void EnemyShip::interact(SpaceObject* other) {
     const int otherType = other->type();
     if (otherType == planetType) {
         Planet* planet = static_cast<Planet*>(other);
-        const Vec4 d = planet->position - position;
-        const float r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        float r;
+        force += planet->pull(position, mass, &r);
         const float k = 1.0f / r;
-        const float g = gravitationalConstant;
-        const float m = mass;
-        const float bigM = planet->mass;
-        force += Vec4(d.x * g * m * bigM * k * k * k, d.y * g * m * bigM * k * k * k,
-                      d.z * g * m * bigM * k * k * k, 1.0f);
         if (r < planet->radius) {
             kill();
             SpaceObject::root->append(new Explosion(position));

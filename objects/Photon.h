@@ -5,8 +5,8 @@
 
 class Photon : public Sprite {
 public:
-    float age;           // seconds since it was fired
-    SpaceObject* owner;  // the ship that fired it; never hit, never dereferenced
+    float age;          // seconds since it was fired
+    SpaceObject* owner; // the ship that fired it; never hit, never dereferenced
 
     Photon(const Vec4& position, const Vec4& heading, SpaceObject* owner);
 

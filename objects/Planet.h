@@ -1,4 +1,5 @@
-// Planet: a textured sphere that spins and orbits the origin in the z = 0 plane; the sun is one too.
+// Planet: a textured sphere that spins and orbits the origin in the z = 0 plane; the sun is one
+// too.
 #pragma once
 
 #include "assets/TexturedObject.h"
@@ -17,6 +18,9 @@ public:
 
     Planet(const Vec4& position, float radius, const char* imageFile);
     ~Planet() override;
+
+    // The gravity force on a body of the given mass at the given place (w = 1), and its distance.
+    Vec4 pull(const Vec4& from, float bodyMass, float* distance) const;
 
     int type() override;
     void move(float dt) override;

@@ -8,14 +8,12 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
-#include <cmath>
 #include <cstdio>
 
 namespace {
 
-const float speedLimit = 1.0f;      // world units per second
-const float gravityConstant = 1.0f; // G of the gravity formula
-const float thrustScale = 0.0001f;  // force units per unit of thrust direction
+const float speedLimit = 1.0f;     // world units per second
+const float thrustScale = 0.0001f; // force units per unit of thrust direction
 const int planetType = 1;
 
 // Key-table slots; the arrows share theirs with 'e', 'g', 'd' and 'f'.
@@ -62,29 +60,18 @@ int PlayerShip::type() {
 void PlayerShip::interact(SpaceObject* other) {
     if (other->type() != planetType)
         return;
-    const Vec4 d = other->position - position;
-    const float r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    float r;
+    const Vec4 pull = static_cast<Planet*>(other)->pull(position, mass, &r);
     if (other->radius > r)
         kill();
     // The planet's pull is added even in the update that kills the ship.
-    const float planetMass = static_cast<Planet*>(other)->mass;
-    const float k = 1.0f / r;
-    force += Vec4(d.x * gravityConstant * mass * planetMass * k * k * k,
-                  d.y * gravityConstant * mass * planetMass * k * k * k,
-                  d.z * gravityConstant * mass * planetMass * k * k * k, 1.0f);
+    force += pull;
 }
 
 void PlayerShip::update(float) {
     if (!alive)
         return;
-    const float speed =
-        std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
-    if (speed > speedLimit) {
-        const float shrink = 1.0f / speed;
-        velocity.x *= shrink;
-        velocity.y *= shrink;
-        velocity.z *= shrink;
-    }
+    limitSpeed(speedLimit);
     force = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     interactChain(SpaceObject::root);
     acceleration = (force + thrust).scaled(1.0f / mass);
@@ -162,8 +149,9 @@ void PlayerShip::draw() {
         glRasterPos2f(0.25f, 0.5f);
         drawText("Press 's' to continue!");
     }
-    // Mesa queues bitmap text and otherwise draws it with the next object's texture in use, which then
-    // keeps that texture's storage alive after glDeleteTextures: a leak per photon and explosion.
+    // Mesa queues bitmap text and otherwise draws it with the next object's texture in use, which
+    // then keeps that texture's storage alive after glDeleteTextures: a leak per photon and
+    // explosion.
     glFlush();
 
     glPopMatrix();
