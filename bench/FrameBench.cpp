@@ -76,14 +76,17 @@ int countType(int type) {
     return n;
 }
 
-// Keeps the stress scene topped up: photons drifting slowly far from every planet, and explosions.
+// Keeps the stress scene topped up with slowly drifting photons and with explosions.
 void topUpStress(SceneView* game, unsigned& seed) {
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
         return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f * 2.0f - 1.0f;
     };
     for (int n = countType(5); n < stressPhotons; ++n) {
-        const Vec4 where(next() * 15.0f, next() * 15.0f, 12.0f + next() * 3.0f, 1.0f);
+        // Above and below the plane of the orbits, where the camera sees them and no planet is hit.
+        const float side = next() < 0.0f ? -1.0f : 1.0f;
+        const Vec4 where(next() * 12.0f, side * (2.0f + 4.0f * (next() + 1.0f)), next() * 12.0f,
+                         1.0f);
         const Vec4 heading(next() * 0.05f, next() * 0.05f, next() * 0.05f, 1.0f);
         SpaceObject::root->append(new Photon(where, heading, game->player));
     }
