@@ -75,11 +75,12 @@ int main(int argc, char** argv) {
     Game* game = new Game();
 
     long firstMinuteKiB = 0;
+    bool diving = false; // the scripted dive at the sun is under way
     int deaths = 0, respawns = 0, shots = 0, peakObjects = 0, peakTextures = 0;
     const long frames = static_cast<long>(minutes) * 60 * framesPerSecond;
     for (long frame = 0; frame < frames; ++frame) {
         for (const auto& k : keyRates)
-            if (nextRandom() % 1000 < k.perMille)
+            if (nextRandom() % 1000 < k.perMille && !diving)
                 game->keys[k.code] = 1;
         const int aliveBefore = game->player->alive;
         shots += game->keys[' '] && aliveBefore;
@@ -88,6 +89,16 @@ int main(int argc, char** argv) {
         respawns += !aliveBefore && game->player->alive;
         if (game->player->lives == 0) // a fresh set of lives keeps the hour full of play
             game->player->lives = 5;
+        // Random keys alone rarely kill the ship: once a simulated minute it dives at the sun,
+        // hands off the keys until it has crashed.
+        if (frame % (60 * framesPerSecond) == 30 * framesPerSecond && game->player->alive) {
+            Vec4 dive = Vec4(0.0f, 0.0f, 0.0f, 1.0f) - game->player->position;
+            dive.normalize();
+            game->player->velocity = Vec4(dive.x, dive.y, dive.z, 1.0f);
+            diving = true;
+        }
+        if (!game->player->alive || frame % (60 * framesPerSecond) == 0)
+            diving = false;
         int textured = 0;
         peakObjects = std::max(peakObjects, listLength(&textured));
         peakTextures = std::max(peakTextures, Texture::liveCount);
@@ -130,7 +141,7 @@ int main(int argc, char** argv) {
                     lastMinuteKiB);
         ++failures;
     }
-    if (deaths == 0 || respawns == 0 || shots == 0) {
+    if (deaths < minutes / 2 || respawns == 0 || shots == 0) {
         std::printf("FAIL: the run did not exercise deaths, respawns and shots\n");
         ++failures;
     }
