@@ -107,6 +107,15 @@ void BitmapFile::parseHeader(int maxSide) {
         layout = Layout::raw;
         decodable = parseRaw(maxSide);
     }
+    // A picture the file does not nearly hold is refused, so that a few bytes claiming a giant
+    // picture cannot cost a giant buffer: the memory of a decoded picture stays within a fixed
+    // multiple of the file's length. A file that ends within its last row still decodes, the
+    // missing bytes 0.
+    if (decodable) {
+        uint64_t stored = size > pixelOffset ? size - pixelOffset : 0; // pixel bytes held, bytes
+        if (uint64_t(imageHeight) - 1 > stored / sourceStride)
+            decodable = false;
+    }
     // The whole buffer must be countable in byteCount.
     if (decodable && rgbStride(imageWidth, rowAlignment) * imageHeight > uint64_t(INT_MAX))
         decodable = false;
@@ -124,8 +133,10 @@ bool BitmapFile::parseBmp(int maxSide) {
     unsigned char header[fileHeaderSize + largestInfoHeader];
     fetch(0, header, sizeof header);
     uint32_t infoSize = le32(header + fileHeaderSize);
+    // A size too small to name any header is a writer's slip, not a reason to refuse the
+    // picture: the plain 40-byte header is read, as readers of this format do.
     if (infoSize != coreHeaderSize && infoSize < shortestInfoHeader)
-        return false;
+        infoSize = infoHeaderSize;
     uint32_t usedInfo = infoSize < infoHeaderSize ? infoSize : infoHeaderSize;
     if (size < fileHeaderSize + usedInfo)
         return false;

@@ -1,42 +1,68 @@
 // ShipModel: the reader of the enemy ship model files "ship.geo" and "ship.tex".
 #include "assets/ShipModel.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 const int vertexFloats = 3;   // x, y, z
 const int texCoordFloats = 2; // s, t
 
-// The declared count of a model file, made safe: an unreadable or negative count is 0, and a
-// count is never more than the file could hold, since every number takes at least one character
-// and one separator.
-int readCount(FILE* f, int floatsPerEntry) {
-    long length = 0;
-    if (fseek(f, 0, SEEK_END) == 0)
-        length = ftell(f);
-    rewind(f);
-    int count = 0;
-    if (fscanf(f, "%d", &count) != 1 || count < 0)
+// The declared count of a model file as "%d" reads it, but saturated instead of overflowing: an
+// unreadable or negative count is 0, one beyond INT_MAX is INT_MAX. It only caps the reading,
+// so a large one costs nothing unless the file really holds that many entries.
+int readCount(FILE* f) {
+    int c = getc(f);
+    while (c != EOF && isspace(c))
+        c = getc(f);
+    bool negative = c == '-';
+    if (c == '-' || c == '+')
+        c = getc(f);
+    long long count = 0;
+    bool digits = false;
+    while (c != EOF && isdigit(c)) {
+        digits = true;
+        if (count <= INT_MAX)
+            count = count * 10 + (c - '0');
+        c = getc(f);
+    }
+    if (c != EOF)
+        ungetc(c, f);
+    if (!digits || negative)
         return 0;
-    long mostNumbers = length > 0 ? (length + 1) / 2 : 0;
-    long mostEntries = mostNumbers / floatsPerEntry;
-    return count < mostEntries ? count : static_cast<int>(mostEntries);
+    return count > INT_MAX ? INT_MAX : static_cast<int>(count);
+}
+
+// Reads up to count entries of n floats each (a vertex or a pair). The arrays grow only with what
+// the stream really holds, never with the declared count, and nothing needs the stream's length, so
+// a pipe reads like a file. Reading stops at the first entry of which no number can be read; an
+// entry cut short keeps its missing numbers at 0. Returns the entries read, in a new array.
+int readEntries(FILE* f, int count, int n, float*& out) {
+    std::vector<float> entries;
+    for (int i = 0; i < count; ++i) {
+        float e[vertexFloats] = {};
+        int got = n == vertexFloats ? fscanf(f, "%f %f %f\n", &e[0], &e[1], &e[2])
+                                    : fscanf(f, "%f %f\n", &e[0], &e[1]);
+        if (got <= 0)
+            break;
+        entries.insert(entries.end(), e, e + n);
+    }
+    out = new float[entries.size()];
+    std::copy(entries.begin(), entries.end(), out);
+    return static_cast<int>(entries.size() / n);
 }
 
 } // namespace
 
 int ShipModel::readVertices(FILE* geo, float*& vertices, float& radius) {
-    int count = readCount(geo, vertexFloats);
-    vertices = new float[vertexFloats * count]();
+    int count = readEntries(geo, readCount(geo), vertexFloats, vertices);
     float largest = 0.0f; // squared length of the farthest vertex, square world units
-    for (int i = 0; i < count; ++i) {
-        float* v = vertices + vertexFloats * i;
-        if (fscanf(geo, "%f %f %f\n", &v[0], &v[1], &v[2]) == EOF)
-            break; // nothing left: the remaining vertices stay 0
-    }
-    for (int i = 0; i < count; ++i) {
+    for (size_t i = 0; i < size_t(count); ++i) {
         const float* v = vertices + vertexFloats * i;
         float squared = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
         if (squared > largest)
@@ -47,14 +73,7 @@ int ShipModel::readVertices(FILE* geo, float*& vertices, float& radius) {
 }
 
 int ShipModel::readTexCoords(FILE* tex, float*& texCoords) {
-    int count = readCount(tex, texCoordFloats);
-    texCoords = new float[texCoordFloats * count]();
-    for (int i = 0; i < count; ++i) {
-        float* p = texCoords + texCoordFloats * i;
-        if (fscanf(tex, "%f %f\n", &p[0], &p[1]) == EOF)
-            break; // nothing left: the remaining pairs stay 0
-    }
-    return count;
+    return readEntries(tex, readCount(tex), texCoordFloats, texCoords);
 }
 
 const char* ShipModel::load(const char* geoPath, const char* texPath, float*& vertices,

@@ -17,10 +17,10 @@ public:
     static const char* load(const char* geoPath, const char* texPath, float*& vertices,
                             float*& texCoords, int& vertexCount, float& radius);
 
-    // Reads a vertex file from an open stream into a new array; returns the number of vertices
-    // it holds. Entries the stream does not provide are 0.
+    // Reads a vertex file from an open stream (a pipe serves) into a new array; returns the number
+    // of vertices it holds: no more than its count, and none from the first one of which no
+    // number can be read. Numbers missing from a vertex cut short are 0.
     static int readVertices(FILE* geo, float*& vertices, float& radius);
-    // Reads a texture-coordinate file from an open stream into a new array; returns the number of
-    // pairs it holds. Entries the stream does not provide are 0.
+    // The same for a texture-coordinate file, returning the number of pairs it holds.
     static int readTexCoords(FILE* tex, float*& texCoords);
 };

@@ -129,8 +129,10 @@ TEST(BitmapFileTest, BrokenFilesGiveTheirDefinedOutcome) {
     Bmp rle8 = paddedBmp;
     rle8.bitCount = 8;
     rle8.compression = 1;
-    Bmp infoTooSmall = paddedBmp;
-    infoTooSmall.infoSize = 8;
+    Bmp rowShort = paddedBmp; // the top row and one byte of the bottom row are missing
+    rowShort.data.resize(11);
+    Bmp giant = with(paddedBmp, maxSide, maxSide); // a 70-byte file claiming 48 MB of pixels
+    giant.data.resize(16);
     Bytes shortBmp = paddedBmp.bytes();
     shortBmp.resize(30);
 
@@ -143,7 +145,6 @@ TEST(BitmapFileTest, BrokenFilesGiveTheirDefinedOutcome) {
         {"empty file", {}, 2, 2, fallbackPixels, 4},
         {"BMP header cut short", shortBmp, 2, 2, fallbackPixels, 4},
         {"headerless file shorter than its header", Bytes(17, 1), 2, 2, fallbackPixels, 4},
-        {"info header too small", infoTooSmall.bytes(), 2, 2, fallbackPixels, 4},
         {"image size 0", noSize.bytes(), 3, 2, paddedRgb, 4},
         {"image size smaller than the rows", tinySize.bytes(), 3, 2, paddedRgb, 4},
         {"width 0", with(paddedBmp, 0, 2).bytes(), 2, 2, fallbackPixels, 4},
@@ -166,7 +167,11 @@ TEST(BitmapFileTest, BrokenFilesGiveTheirDefinedOutcome) {
         {"truncated pixel data", truncated.bytes(), 3, 2, truncatedRgb, 4},
         {"truncated headerless data", raw(3, 2, Bytes(bottomRowBgr.begin(), bottomRowBgr.end())), 3,
          2, join({bottomRowRgb, Bytes(9, 0)}), 1},
-        {"pixel offset beyond the file", beyondFile, 3, 2, Bytes(24, 0), 4},
+        {"pixel offset beyond the file", beyondFile, 2, 2, fallbackPixels, 4},
+        {"pixel data short by more than a row", rowShort.bytes(), 2, 2, fallbackPixels, 4},
+        {"giant picture in a tiny file", giant.bytes(), 2, 2, fallbackPixels, 4},
+        {"giant headerless picture in a tiny file", raw(maxSide, maxSide, Bytes(52, 7)), 2, 2,
+         fallbackPixels, 4},
         {"64 bits per pixel", depth64.bytes(), 2, 2, fallbackPixels, 4},
         {"run-length compressed", rle8.bytes(), 2, 2, fallbackPixels, 4},
     };
@@ -181,6 +186,21 @@ TEST(BitmapFileTest, BrokenFilesGiveTheirDefinedOutcome) {
     }
 }
 
+TEST(BitmapFileTest, InfoHeaderSizeTooSmallForAnyHeaderStillShowsThePixels) {
+    // 12 is the old core header with 16-bit sides; 16 to 39 are shortened headers whose missing
+    // fields are 0; anything else below 40 names no header and the 40 stored bytes are read.
+    for (uint32_t infoSize : {0u, 1u, 8u, 11u, 13u, 15u, 16u, 39u}) {
+        Bmp b = paddedBmp;
+        b.infoSize = infoSize;
+        b.dataOffset = 54;
+        Decoded d = decode(b.bytes());
+        EXPECT_FALSE(d.fallback) << infoSize;
+        EXPECT_EQ(d.width, 3) << infoSize;
+        EXPECT_EQ(d.height, 2) << infoSize;
+        EXPECT_EQ(d.pixels, paddedRgb) << infoSize;
+    }
+}
+
 TEST(BitmapFileTest, FileThatCannotBeOpenedGivesTheFallbackPicture) {
     for (const char* path : {"/nonexistent/stars.bmp", "/"}) {
         Decoded d = decodeFile(path);
@@ -191,11 +211,19 @@ TEST(BitmapFileTest, FileThatCannotBeOpenedGivesTheFallbackPicture) {
     }
 }
 
-// The public BMP test suite: good, questionable and bad files.
+// The public BMP test suite: good, questionable and bad files. It lies beside the project, not in
+// it, so a bare clone has none; CI, which always has it, refuses to run without it.
 const std::string suite = KESTRION_BMPSUITE_DIR;
 
-TEST(BitmapFileTest, EveryFileOfTheBmpSuiteDecodesSafely) {
-    ASSERT_TRUE(std::filesystem::is_directory(suite)) << suite;
+class BmpSuiteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::is_directory(suite))
+            GTEST_SKIP() << "no BMP suite at " << suite;
+    }
+};
+
+TEST_F(BmpSuiteTest, EveryFileDecodesSafely) {
     // Compressed with run lengths, which this reader does not decode.
     const std::vector<std::string> runLength = {"g/pal4rle.bmp", "g/pal8rle.bmp"};
     int files = 0;
@@ -223,7 +251,7 @@ TEST(BitmapFileTest, EveryFileOfTheBmpSuiteDecodesSafely) {
     EXPECT_GE(files, 80);
 }
 
-TEST(BitmapFileTest, SuiteFilesOfTheSamePictureDecodeAlike) {
+TEST_F(BmpSuiteTest, FilesOfTheSamePictureDecodeAlike) {
     Decoded rgb24 = decodeFile(suite + "/g/rgb24.bmp");
     ASSERT_FALSE(rgb24.fallback);
     ASSERT_EQ(rgb24.width, 127);

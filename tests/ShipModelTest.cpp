@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -112,13 +114,11 @@ TEST_F(ShipModelTest, BrokenFilesGiveSafeCountsAndZeroEntries) {
         {"empty file", "", 0, {}},
         {"unreadable count", "many\n1 2 3\n", 0, {}},
         {"negative count", "-4\n1 2 3\n", 0, {}},
-        {"fewer vertices than the count",
-         "3\n1 2 3\n4 5\n\n\n\n\n\n\n\n\n",
-         3,
-         {1, 2, 3, 4, 5, 0, 0, 0, 0}},
-        {"a bad number midway", "3\n1 2 x\n4 5 6\n7 8 9\n", 3, {1, 2, 0, 0, 0, 0, 0, 0, 0}},
-        // 17 bytes hold at most 9 numbers, so at most 3 vertices.
-        {"count far beyond the file", "2000000000\n1 2 3\n", 3, {1, 2, 3, 0, 0, 0, 0, 0, 0}},
+        {"fewer vertices than the count", "3\n1 2 3\n4 5\n\n\n\n\n\n\n\n\n", 2, {1, 2, 3, 4, 5, 0}},
+        {"a bad number midway", "3\n1 2 x\n4 5 6\n7 8 9\n", 1, {1, 2, 0}},
+        {"count far beyond the file", "2000000000\n1 2 3\n", 1, {1, 2, 3}},
+        {"count beyond any int", "99999999999999999999\n1 2 3\n4 5 6\n", 2, {1, 2, 3, 4, 5, 6}},
+        {"count read as far as it is a number", "2.5 6\n1 2 3\n", 2, {0.5f, 6, 1, 2, 3, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,6 +133,47 @@ TEST_F(ShipModelTest, BrokenFilesGiveSafeCountsAndZeroEntries) {
         EXPECT_GE(r, 0.0f);
         delete[] v;
     }
+}
+
+// Counts that once overflowed the size of the arrays: 1,431,655,766 vertices wrap 3 x count to 2 in
+// 32 bits. The files are sparse, so they take no room; their zero bytes hold no number.
+TEST_F(ShipModelTest, GiantCountsInHugeFilesCostOnlyWhatTheFilesHold) {
+    const long long hugeLength = 8600000000LL; // bytes
+    write("ship.geo", "1431655766\n1 2 2\n0 0 1\n");
+    write("ship.tex", "2147483647\n0.5 0.5\n");
+    for (const char* name : {"/ship.geo", "/ship.tex"})
+        ASSERT_EQ(truncate((dir + name).c_str(), hugeLength), 0) << strerror(errno);
+    ASSERT_EQ(ShipModel::load((dir + "/ship.geo").c_str(), (dir + "/ship.tex").c_str(), vertices,
+                              texCoords, count, radius),
+              nullptr);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(vertexList(2), (std::vector<float>{1, 2, 2, 0, 0, 1}));
+    EXPECT_EQ(texList(1), (std::vector<float>{0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(radius, 3.0f);
+}
+
+// A stream that cannot be sought reads like a file: the model may come through a pipe.
+TEST_F(ShipModelTest, NamedPipesReadLikeFiles) {
+    const std::string geo = "4\n0 0 1\n0 3 4\n1 0 0\n0 0 0\n";
+    const std::string tex = "4\n0 0\n0 1\n1 1\n1 0\n";
+    for (const char* name : {"/ship.geo", "/ship.tex"})
+        ASSERT_EQ(mkfifo((dir + name).c_str(), 0600), 0) << strerror(errno);
+    fflush(nullptr);
+    pid_t writer = fork();
+    if (writer == 0) {
+        // Each pipe opens for writing once the reader opens it, in the reader's order.
+        std::ofstream(dir + "/ship.geo") << geo;
+        std::ofstream(dir + "/ship.tex") << tex;
+        _exit(0);
+    }
+    const char* missing = ShipModel::load((dir + "/ship.geo").c_str(), (dir + "/ship.tex").c_str(),
+                                          vertices, texCoords, count, radius);
+    int status = 0;
+    waitpid(writer, &status, 0);
+    ASSERT_EQ(missing, nullptr);
+    EXPECT_EQ(count, 4);
+    EXPECT_FLOAT_EQ(radius, 5.0f);
+    EXPECT_EQ(texList(4), (std::vector<float>{0, 0, 0, 1, 1, 1, 1, 0}));
 }
 
 // Runs ShipModel::read in a child process whose working directory is the temporary folder, and
