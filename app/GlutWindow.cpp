@@ -53,8 +53,13 @@ void keyboardCallback(unsigned char key, int, int) {
     GlutWindow::instance->keys[key] = 1;
 }
 
+// Only the classic special keys share the table with characters. freeglut also reports Num Lock,
+// Begin, Delete, Shift, Ctrl, Alt and Super (codes 109 to 119, the slots of 'm' to 'w'); taking
+// them would make a modifier thrust, reverse or respawn, and a capital typed with Shift act.
 void specialCallback(int key, int, int) {
-    if (key >= 0 && key < GlutWindow::keyCount)
+    const bool function = key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12;
+    const bool navigation = key >= GLUT_KEY_LEFT && key <= GLUT_KEY_INSERT;
+    if (function || navigation)
         GlutWindow::instance->keys[key] = 1;
 }
 

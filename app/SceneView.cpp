@@ -7,6 +7,8 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <algorithm>
+
 SceneView::SceneView(int width, int height, const char*) : sceneRoot(nullptr), player(nullptr) {
     const double fieldOfView = 90.0; // degrees
     const double nearPlane = 0.1;    // world units
@@ -28,6 +30,13 @@ void SceneView::idle(float dt) {
 }
 
 void SceneView::simulate(float dt) {
+    // The frame time is measured, so a suspend, a stopped process or a debugger pause arrives as
+    // one huge step that flings ships out of the star box or overflows them to NaN. A quarter of
+    // a second is far longer than any frame of play (at 4 frames a second the game is barely
+    // playable) and short enough that no integration step breaks: below that rate the game slows
+    // down instead.
+    const float longestStep = 0.25f; // seconds
+    dt = std::min(dt, longestStep);
     player->control(this);
     sceneRoot->moveChain(dt);
     sceneRoot->updateChain(dt);

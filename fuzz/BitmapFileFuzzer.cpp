@@ -11,7 +11,11 @@
 
 namespace {
 
-const int maxSide = 1024; // pixels; keeps the buffer of one run small while bounds stay checked
+// GL's largest texture side under llvmpipe, so that only the reader's own rule keeps a few bytes
+// from claiming a giant picture.
+const int maxSide = 16384; // pixels
+// Decoded bytes per stored byte at most: 1 bit becomes 3 bytes, rows padded on both sides.
+const long mostGrowth = 32;
 
 struct Result {
     int width = -1;
@@ -22,7 +26,7 @@ struct Result {
     const unsigned char* pixels = nullptr;
 };
 
-Result inspect(BitmapFile& bitmap, int width, int height) {
+Result inspect(BitmapFile& bitmap, int width, int height, size_t size) {
     Result r{
         width, height, bitmap.fallback, bitmap.rowAlignment, bitmap.byteCount, bitmap.readPixels()};
     if (r.width < 1 || r.height < 1 || r.width > maxSide || r.height > maxSide)
@@ -32,6 +36,9 @@ Result inspect(BitmapFile& bitmap, int width, int height) {
     // Every byte that GL reads for a picture of this size must lie in the buffer.
     long stride = (3L * r.width + r.alignment - 1) / r.alignment * r.alignment;
     if (r.byteCount < (r.height - 1) * stride + 3L * r.width)
+        abort();
+    // A decoded picture costs what the file holds, and one row more.
+    if (!r.fallback && r.byteCount > mostGrowth * static_cast<long>(size) + stride)
         abort();
     return r;
 }
@@ -49,14 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int width = 0;
     int height = 0;
     BitmapFile fromMemory(data, size, width, height, maxSide);
-    Result a = inspect(fromMemory, width, height);
+    Result a = inspect(fromMemory, width, height, size);
 
     const std::string& path = scratchFile();
     FILE* f = fopen(path.c_str(), "wb");
     if (f == nullptr || fwrite(data, 1, size, f) != size || fclose(f) != 0)
         abort();
     BitmapFile fromFile(path.c_str(), width, height, maxSide);
-    Result b = inspect(fromFile, width, height);
+    Result b = inspect(fromFile, width, height, size);
 
     // Both ways of reading must agree byte for byte.
     if (a.width != b.width || a.height != b.height || a.fallback != b.fallback ||

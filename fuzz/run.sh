@@ -21,8 +21,11 @@ if [[ -f $data/ship.geo && -f $data/ship.tex ]]; then
     { cat "$data/ship.geo"; printf '\0'; cat "$data/ship.tex"; } > "$corpus/model/generated"
 fi
 
-# Inputs longer than this are cut short: generated images are large, and cut ones are worth trying.
-max_len=16384 # bytes
+# Long enough for the largest generated image to go in whole.
+max_len=1048576 # bytes
+# A single allocation this large is a finding: at most max_len bytes decode to some 32 MB.
+malloc_limit=64 # megabytes
+rss_limit=1024  # megabytes
 for pair in bitmap:bitmap_file_fuzzer model:ship_model_fuzzer; do
     dir=${pair%%:*}
     target=${pair#*:}
@@ -30,6 +33,7 @@ for pair in bitmap:bitmap_file_fuzzer model:ship_model_fuzzer; do
     log=$build/$target.log
     status=0
     "$build/fuzz/$target" -max_total_time="$seconds" -max_len=$max_len -timeout=10 \
+        -malloc_limit_mb=$malloc_limit -rss_limit_mb=$rss_limit \
         -print_final_stats=1 -artifact_prefix="$crashes/$target-" "$corpus/$dir" >"$log" 2>&1 ||
         status=$?
     grep -E '^stat::(number_of_executed_units|peak_rss_mb|new_units_added)|DONE|SUMMARY' "$log" || true

@@ -70,7 +70,8 @@ void EnemyShip::interact(SpaceObject* other) {
         Planet* planet = static_cast<Planet*>(other);
         float r;
         force += planet->pull(position, mass, &r);
-        const float k = 1.0f / r;
+        // At the very centre there is no way out to steer along.
+        const float k = r < Planet::centreDistance ? 0.0f : 1.0f / r;
         if (r < planet->radius) {
             kill();
             SpaceObject::root->append(new Explosion(position));

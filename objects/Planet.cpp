@@ -43,7 +43,7 @@ Vec4 Planet::pull(const Vec4& from, float bodyMass, float* distance) const {
     const float gravityConstant = 1.0f; // G of F = G m M / r^2
     const Vec4 d = position - from;
     const float r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    const float k = 1.0f / r;
+    const float k = r < centreDistance ? 0.0f : 1.0f / r;
     *distance = r;
     return Vec4(d.x * gravityConstant * bodyMass * mass * k * k * k,
                 d.y * gravityConstant * bodyMass * mass * k * k * k,

@@ -19,7 +19,11 @@ public:
     Planet(const Vec4& position, float radius, const char* imageFile);
     ~Planet() override;
 
+    // Closer to the centre than this, a body has no direction towards or away from it.
+    static constexpr float centreDistance = 0.000001f; // world units
+
     // The gravity force on a body of the given mass at the given place (w = 1), and its distance.
+    // Within centreDistance of the centre the pull is zero rather than infinite or NaN.
     Vec4 pull(const Vec4& from, float bodyMass, float* distance) const;
 
     int type() override;

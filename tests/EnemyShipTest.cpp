@@ -228,6 +228,17 @@ TEST_F(EnemyShipTest, ACrashStillFinishesItsUpdate) {
     EXPECT_FLOAT_EQ(s->shotTimer, 0.1f);
 }
 
+TEST_F(EnemyShipTest, ACrashAtAPlanetsVeryCentreLeavesNoNaN) {
+    planet(Vec4(0, 0, 0, 1), 1.0f);
+    EnemyShip* s = ship(Vec4(0, 0, 0, 1));
+    CaptureStderr();
+    s->update(0.1f);
+    GetCapturedStderr();
+    EXPECT_EQ(s->alive, 0);
+    for (const Vec4& v : {s->force, s->steering, s->acceleration, s->velocity})
+        EXPECT_TRUE(isFinite(v));
+}
+
 TEST_F(EnemyShipTest, EveryKillWritesTheMessageAndOnlyOthersPhotonsHit) {
     EnemyShip* a = ship(Vec4(0, 0, 0, 1));
     EnemyShip* b = ship(Vec4(5, 0, 0, 1));

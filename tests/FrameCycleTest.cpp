@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -69,6 +70,23 @@ TEST_F(FrameCycleTest, KeyTableSharesSlotsAndTakesOnce) {
     EXPECT_EQ(view->mouseY, 34);
 }
 
+TEST_F(FrameCycleTest, ClassicSpecialKeysShareSlotsAndModifiersAreIgnored) {
+    // F1 to F12, the arrows, Page Up and Down, Home, End and Insert.
+    for (int code = 1; code <= 12; ++code) {
+        specialCallback(code, 0, 0);
+        EXPECT_EQ(view->takeKey(code), 1) << code;
+    }
+    for (int code = GLUT_KEY_LEFT; code <= GLUT_KEY_INSERT; ++code) {
+        specialCallback(code, 0, 0);
+        EXPECT_EQ(view->takeKey(code), 1) << code;
+    }
+    // freeglut's own codes, Num Lock to right Super, would land on 'm' to 'w': right Shift
+    // thrusting, right Ctrl respawning, right Super reversing. So would the codes no key has.
+    for (int code : {0, 13, 99, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 255})
+        specialCallback(code, 0, 0);
+    EXPECT_EQ(std::count(view->keys, view->keys + GlutWindow::keyCount, 1), 0);
+}
+
 TEST_F(FrameCycleTest, SweepRemovesEveryDeadObjectButHeadAndPlayer) {
     struct Case {
         const char* name;
@@ -125,7 +143,7 @@ TEST_F(FrameCycleTest, OneFrameRunsEveryPassInOrderAndPlacesTheCamera) {
     addPlayer();
     view->sceneRoot = SpaceObject::root;
 
-    view->idle(0.5f);
+    view->idle(0.25f);
     const std::vector<std::string> expected = {
         "move:head",   "move:firer",   "move:shot",  "update:head", "update:firer",
         "update:shot", "delete:firer", "begin:head", "draw:head",   "end:head",
@@ -133,14 +151,14 @@ TEST_F(FrameCycleTest, OneFrameRunsEveryPassInOrderAndPlacesTheCamera) {
     EXPECT_EQ(log, expected);
     EXPECT_EQ(names(), (std::vector<std::string>{"head", "player", "shot"}));
 
-    // The player drifted 0.05 along -z and the camera looks from there along -z with +y up.
-    EXPECT_FLOAT_EQ(view->player->position.z, 8.95f);
+    // The player drifted 0.025 along -z and the camera looks from there along -z with +y up.
+    EXPECT_FLOAT_EQ(view->player->position.z, 8.975f);
     GLfloat m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     EXPECT_FLOAT_EQ(m[0], 1.0f);
     EXPECT_FLOAT_EQ(m[5], 1.0f);
     EXPECT_FLOAT_EQ(m[10], 1.0f);
-    EXPECT_FLOAT_EQ(m[14], -8.95f);
+    EXPECT_FLOAT_EQ(m[14], -8.975f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -154,6 +172,19 @@ TEST_F(FrameCycleTest, ZeroDtMovesNothingButStillRunsTheFrame) {
     EXPECT_FLOAT_EQ(view->player->velocity.z, -0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"move:head", "update:head", "begin:head", "draw:head",
                                              "end:head"}));
+}
+
+TEST_F(FrameCycleTest, AStalledFrameStepsAQuarterOfASecond) {
+    add("head");
+    addPlayer();
+    view->sceneRoot = SpaceObject::root;
+    view->player->acceleration = Vec4(0, 0, 0, 1);
+    for (float dt : {20.0f, 1e30f, INFINITY}) {
+        view->player->position = Vec4(0, 0, 9, 1);
+        view->player->velocity = Vec4(0, 0, -0.1f, 1);
+        view->idle(dt);
+        EXPECT_FLOAT_EQ(view->player->position.z, 8.975f) << dt;
+    }
 }
 
 TEST_F(FrameCycleTest, IdleCallbackMeasuresDtFromTheClock) {

@@ -150,6 +150,27 @@ TEST_F(PlayerShipTest, PlanetContactKillsOnceAndStillAddsEveryPull) {
     EXPECT_NEAR(ship->force.z, -(1.0f + 0.125f) * 0.001f / 0.25f, 1e-7);
 }
 
+// The acceleration of the frame of death outlives the respawn, so a NaN pull would stay for good.
+TEST_F(PlayerShipTest, DeathAtAPlanetsVeryCentreLeavesNoNaNBehind) {
+    head->append(new Planet(Vec4(0, 0, 0, 1), 1.0f, "fire.bmp"));
+    ship->position = Vec4(0, 0, 0, 1);
+    ship->update(0.0f);
+    EXPECT_EQ(ship->alive, 0);
+    EXPECT_TRUE(isFinite(ship->force));
+    EXPECT_TRUE(isFinite(ship->acceleration));
+
+    press({'s'});
+    ship->control(&window());
+    ASSERT_EQ(ship->alive, 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        ship->move(0.1f);
+        ship->update(0.1f);
+    }
+    for (const Vec4& v : {ship->position, ship->velocity, ship->acceleration, ship->force})
+        EXPECT_TRUE(isFinite(v));
+    EXPECT_EQ(ship->alive, 1);
+}
+
 TEST_F(PlayerShipTest, RespawnOnSWhileLivesRemainKeepingOtherKeys) {
     ship->acceleration = Vec4(1, 2, 3, 1);
     ship->thrust = Vec4(0.0001f, 0, 0, 1);

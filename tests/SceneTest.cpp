@@ -8,6 +8,7 @@
 #include "support/SceneFixture.h"
 
 #include <GL/glu.h>
+#include <GL/glut.h>
 
 #include <cmath>
 
@@ -90,6 +91,28 @@ TEST_F(SceneTest, TexturesOfSweptPhotonsAndExplosionsAreReleased) {
     game->simulate(0.0f);
     EXPECT_EQ(static_cast<int>(objects().size()), lasting);
     EXPECT_EQ(Texture::liveCount, before - (14 - lasting));
+}
+
+// A suspend, a stopped process or a debugger pause reaches the game as one long frame.
+TEST_F(SceneTest, OneStalledFrameKeepsEveryShipInsideTheBoxAndFinite) {
+    const float halfBox = 20.0f; // world units
+    game->idle(0.02f);           // a frame of play gives every ship its acceleration
+    const int stall = 20000;     // milliseconds
+    game->lastTime = glutGet(GLUT_ELAPSED_TIME) - stall;
+    idleCallback();
+
+    const std::vector<SpaceObject*> enemies = ofType(2);
+    EXPECT_EQ(enemies.size(), 6u);
+    for (SpaceObject* o : enemies) {
+        auto* e = static_cast<EnemyShip*>(o);
+        for (const Vec4& v : {e->position, e->velocity, e->acceleration, e->force, e->steering})
+            EXPECT_TRUE(isFinite(v));
+        for (float c : {e->position.x, e->position.y, e->position.z})
+            EXPECT_LT(std::fabs(c), halfBox);
+    }
+    PlayerShip* p = game->player;
+    for (const Vec4& v : {p->position, p->velocity, p->acceleration, p->force})
+        EXPECT_TRUE(isFinite(v));
 }
 
 TEST_F(SceneTest, TheSunLiesAheadOfThePlayerAtTheStart) {

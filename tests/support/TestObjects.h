@@ -3,6 +3,7 @@
 
 #include "core/SpaceObject.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ public:
 
 // Deletes every object of the list from root on and forgets the root, so the next test starts
 // clean.
+// All four lanes are numbers, neither infinite nor NaN.
+inline bool isFinite(const Vec4& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+
 inline void clearObjectList() {
     SpaceObject* o = SpaceObject::root;
     while (o != nullptr) {
