@@ -40,15 +40,15 @@ int readCount(FILE* f) {
 
 // Reads up to count entries of n floats each (a vertex or a pair). The arrays grow only with what
 // the stream really holds, never with the declared count, and nothing needs the stream's length, so
-// a pipe reads like a file. Reading stops at the first entry of which no number can be read; an
-// entry cut short keeps its missing numbers at 0. Returns the entries read, in a new array.
+// a pipe reads like a file. Reading stops at the first entry that cannot be read whole. Returns
+// the entries read, in a new array.
 int readEntries(FILE* f, int count, int n, float*& out) {
     std::vector<float> entries;
     for (int i = 0; i < count; ++i) {
-        float e[vertexFloats] = {};
+        float e[vertexFloats];
         int got = n == vertexFloats ? fscanf(f, "%f %f %f\n", &e[0], &e[1], &e[2])
                                     : fscanf(f, "%f %f\n", &e[0], &e[1]);
-        if (got <= 0)
+        if (got != n)
             break;
         entries.insert(entries.end(), e, e + n);
     }

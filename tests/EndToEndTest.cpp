@@ -203,6 +203,23 @@ protected:
         FAIL() << "the game never showed its crosshair at " << area;
     }
 
+    // The sun straight ahead: a disc of orange and yellow around the centre (the crosshair's
+    // lines aside).
+    static bool sunAhead(const Image& shot) {
+        const int cx = shot.width / 2, cy = shot.height / 2;
+        int disc = 0, warm = 0;
+        for (int y = cy - 15; y <= cy + 15; ++y)
+            for (int x = cx - 15; x <= cx + 15; ++x) {
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > 15 * 15 || std::abs(x - cx) < 3 ||
+                    std::abs(y - cy) < 3)
+                    continue;
+                ++disc;
+                const unsigned char* p = shot.at(x, y);
+                warm += (p[0] > 180 && p[0] > p[2] + 80) ? 1 : 0;
+            }
+        return warm > disc * 8 / 10;
+    }
+
     // How many of the crosshair's four arms are drawn in white around the window's centre.
     static int crosshairArms(const Image& shot) {
         const int cx = shot.width / 2, cy = shot.height / 2;
@@ -286,20 +303,21 @@ TEST_F(EndToEndTest, StartShowsTitleCrosshairCoordinatesAndTheSunAhead) {
     EXPECT_GT(text, 25) << "the coordinates line right of and above the centre";
     EXPECT_GT(text, 3 * elsewhere + 10);
 
-    // The sun straight ahead: a disc of orange and yellow around the centre (the crosshair's
-    // lines aside).
-    const int cx = shot.width / 2, cy = shot.height / 2;
-    int disc = 0, warm = 0;
-    for (int y = cy - 15; y <= cy + 15; ++y)
-        for (int x = cx - 15; x <= cx + 15; ++x) {
-            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > 15 * 15 || std::abs(x - cx) < 3 ||
-                std::abs(y - cy) < 3)
-                continue;
-            ++disc;
-            const unsigned char* p = shot.at(x, y);
-            warm += (p[0] > 180 && p[0] > p[2] + 80) ? 1 : 0;
-        }
-    EXPECT_GT(warm, disc * 8 / 10);
+    EXPECT_TRUE(sunAhead(shot));
+}
+
+// freeglut reports modifiers as special keys whose codes are the slots of letters: right Shift
+// that of 'q' (thrust), right Ctrl that of 's' (respawn), right Super that of 'w', which would
+// turn the ship and its view around, away from the sun.
+TEST_F(EndToEndTest, ModifierKeysDoNotActAsLetters) {
+    ASSERT_NO_FATAL_FAILURE(startGame(860, 560));
+    for (const char* key : {"Shift_R", "Control_R", "Super_R", "Shift_R+q"})
+        press(key);
+    pause(1000);
+    const Image shot = screenshot();
+    ASSERT_GT(shot.width, 100);
+    EXPECT_EQ(crosshairArms(shot), 4);
+    EXPECT_TRUE(sunAhead(shot)) << "the view turned around";
 }
 
 TEST_F(EndToEndTest, SpaceFiresAShotThatLeavesTheShip) {

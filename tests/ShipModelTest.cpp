@@ -104,7 +104,7 @@ TEST_F(ShipModelTest, DrawnCountIsWhatBothFilesHold) {
     EXPECT_EQ(radius, 0.0f);
 }
 
-TEST_F(ShipModelTest, BrokenFilesGiveSafeCountsAndZeroEntries) {
+TEST_F(ShipModelTest, BrokenFilesGiveTheEntriesTheyHoldWhole) {
     const struct {
         const char* name;
         const char* geo;
@@ -114,11 +114,11 @@ TEST_F(ShipModelTest, BrokenFilesGiveSafeCountsAndZeroEntries) {
         {"empty file", "", 0, {}},
         {"unreadable count", "many\n1 2 3\n", 0, {}},
         {"negative count", "-4\n1 2 3\n", 0, {}},
-        {"fewer vertices than the count", "3\n1 2 3\n4 5\n\n\n\n\n\n\n\n\n", 2, {1, 2, 3, 4, 5, 0}},
-        {"a bad number midway", "3\n1 2 x\n4 5 6\n7 8 9\n", 1, {1, 2, 0}},
+        {"fewer vertices than the count", "3\n1 2 3\n4 5\n\n\n\n\n\n\n\n\n", 1, {1, 2, 3}},
+        {"a bad number midway", "3\n1 2 3\n1 2 x\n4 5 6\n7 8 9\n", 1, {1, 2, 3}},
         {"count far beyond the file", "2000000000\n1 2 3\n", 1, {1, 2, 3}},
         {"count beyond any int", "99999999999999999999\n1 2 3\n4 5 6\n", 2, {1, 2, 3, 4, 5, 6}},
-        {"count read as far as it is a number", "2.5 6\n1 2 3\n", 2, {0.5f, 6, 1, 2, 3, 0}},
+        {"count read as far as it is a number", "2.5 6\n1 2 3\n", 1, {0.5f, 6, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
