@@ -86,6 +86,25 @@ TEST(Vec4, DotAndLengthSumInTheirFixedOrder) {
     EXPECT_EQ(Vec4(2, 1e4f, 3, 0).length(), std::sqrt(100000008.0f));       // (x + y) + z
 }
 
+// Each product is rounded to a float before it is summed, on every target: a fused multiply-add
+// would keep one product exact, so cross().w would be the rounding error of a.w * b.w, not 0.
+TEST(Vec4, ProductsAreRoundedBeforeTheyAreSummed) {
+    auto product = [](float p, float q) {
+        volatile float rounded = p * q; // stored, so it cannot be fused into the sum
+        return static_cast<float>(rounded);
+    };
+    const Vec4 a(0.1f, 0.2f, 0.3f, 0.1f);
+    const Vec4 b(0.7f, 0.11f, 0.13f, 0.3f);
+    const Vec4 c = a.cross(b);
+    EXPECT_EQ(c.x, product(a.y, b.z) - product(a.z, b.y));
+    EXPECT_EQ(c.y, product(a.z, b.x) - product(a.x, b.z));
+    EXPECT_EQ(c.z, product(a.x, b.y) - product(a.y, b.x));
+    EXPECT_EQ(c.w, 0.0f);
+    EXPECT_EQ(a.dot(b), (product(a.z, b.z) + product(a.y, b.y)) + product(a.x, b.x));
+    const float squares = (product(a.x, a.x) + product(a.y, a.y)) + product(a.z, a.z);
+    EXPECT_EQ(a.length(), std::sqrt(squares));
+}
+
 TEST(Vec4, NanLengthTakesTheDivisionBranch) {
     Vec4 v(std::numeric_limits<float>::quiet_NaN(), 0, 0, 4);
     v.normalize();
