@@ -181,8 +181,11 @@ TEST_F(PhotonTest, TexturesOfSweptPhotonsAndExplosionsAreReleased) {
     EXPECT_EQ(Texture::liveCount, before + 2);
     view.sweepDead();
     EXPECT_EQ(Texture::liveCount, before + 1);
-    // The explosion expires: a move past every life, one that empties the list, an update.
-    view.simulate(10.0f);
+    // The explosion expires: frames past every particle's life (3 s at most), then one that
+    // sweeps it.
+    const float longestStep = 0.25f; // seconds, the longest step a frame takes
+    for (int frame = 0; frame < 16; ++frame)
+        view.simulate(longestStep);
     view.simulate(0.0f);
     EXPECT_TRUE(ofType(4).empty());
     EXPECT_EQ(Texture::liveCount, before);
