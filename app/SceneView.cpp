@@ -33,8 +33,8 @@ void SceneView::simulate(float dt) {
     // The frame time is measured, so a suspend, a stopped process or a debugger pause arrives as
     // one huge step that flings ships out of the star box or overflows them to NaN. A quarter of
     // a second is far longer than any frame of play (at 4 frames a second the game is barely
-    // playable) and short enough that no integration step breaks: below that rate the game slows
-    // down instead.
+    // playable) and short enough that one step moves a ship well under a world unit: below that
+    // rate the game slows down instead of breaking.
     const float longestStep = 0.25f; // seconds
     dt = std::min(dt, longestStep);
     player->control(this);

@@ -18,8 +18,8 @@ public:
                             float*& texCoords, int& vertexCount, float& radius);
 
     // Reads a vertex file from an open stream (a pipe serves) into a new array; returns the number
-    // of vertices it holds: no more than its count, and none from the first one of which no
-    // number can be read. Numbers missing from a vertex cut short are 0.
+    // of vertices it holds whole, no more than its count: reading stops at the first vertex that
+    // cannot be read whole.
     static int readVertices(FILE* geo, float*& vertices, float& radius);
     // The same for a texture-coordinate file, returning the number of pairs it holds.
     static int readTexCoords(FILE* tex, float*& texCoords);
