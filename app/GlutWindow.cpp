@@ -1,6 +1,8 @@
 // GlutWindow: the one window object that GLUT's free-function callbacks dispatch to.
 #include "app/GlutWindow.h"
 
+#include "app/ShellKeys.h"
+
 #include <GL/glut.h>
 
 GlutWindow* GlutWindow::instance = nullptr;
@@ -14,6 +16,7 @@ GlutWindow::GlutWindow() : mouseX(0), mouseY(0) {
     glutKeyboardFunc(keyboardCallback);
     glutSpecialFunc(specialCallback);
     glutPassiveMotionFunc(passiveMotionCallback);
+    glutReshapeFunc(reshapeCallback);
     mouseMoved = 0;
     for (int& k : keys)
         k = 0;
@@ -27,6 +30,11 @@ GlutWindow::~GlutWindow() {
 void GlutWindow::display() {}
 
 void GlutWindow::idle(float) {}
+
+// What GLUT does when no reshape callback is registered.
+void GlutWindow::reshape(int width, int height) {
+    glViewport(0, 0, width, height);
+}
 
 int GlutWindow::takeKey(int code) {
     if (code < 0 || code >= keyCount)
@@ -50,10 +58,14 @@ void idleCallback() {
 }
 
 void keyboardCallback(unsigned char key, int, int) {
+    if (ShellKeys::character(key))
+        return;
     GlutWindow::instance->keys[key] = 1;
 }
 
 void specialCallback(int key, int, int) {
+    if (ShellKeys::special(key))
+        return;
     if (key >= 0 && key < GlutWindow::keyCount)
         GlutWindow::instance->keys[key] = 1;
 }
@@ -63,4 +75,8 @@ void passiveMotionCallback(int x, int y) {
     window->mouseMoved = 1;
     window->mouseX = x;
     window->mouseY = y;
+}
+
+void reshapeCallback(int width, int height) {
+    GlutWindow::instance->reshape(width, height);
 }

@@ -1,13 +1,26 @@
-// The entry point: one GLUT window, the game, and GLUT's main loop.
+// The entry point: the command line, the data folder, one GLUT window, the game, and GLUT's main
+// loop.
+#include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/GameLauncher.h"
 
-#include <GL/glut.h>
+#include <GL/freeglut.h>
+
+#include <cstdio>
 
 static GameLauncher launcher;
 
 int main(int argc, char** argv) {
+    const CommandLine commandLine(argc, argv);
+    const int status = commandLine.respond(stdout, stderr);
+    if (status >= 0)
+        return status;
+    DataFolder::enter();
+
     const int windowSize = 400; // pixels
     glutInit(&argc, argv);
+    // Closing the window returns from the main loop, so the game is released on the way out.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutInitWindowSize(windowSize, windowSize);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Kestrion");
