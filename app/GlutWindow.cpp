@@ -1,7 +1,7 @@
 // GlutWindow: the one window object that GLUT's free-function callbacks dispatch to.
 #include "app/GlutWindow.h"
 
-#include "app/ShellKeys.h"
+#include "app/DesktopShell.h"
 
 #include <GL/glut.h>
 
@@ -58,13 +58,13 @@ void idleCallback() {
 }
 
 void keyboardCallback(unsigned char key, int, int) {
-    if (ShellKeys::character(key))
+    if (DesktopShell::character(key))
         return;
     GlutWindow::instance->keys[key] = 1;
 }
 
 void specialCallback(int key, int, int) {
-    if (ShellKeys::special(key))
+    if (DesktopShell::special(key))
         return;
     if (key >= 0 && key < GlutWindow::keyCount)
         GlutWindow::instance->keys[key] = 1;

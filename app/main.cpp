@@ -2,9 +2,10 @@
 // loop.
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/DesktopShell.h"
 #include "app/GameLauncher.h"
 
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 
 #include <cstdio>
 
@@ -19,11 +20,10 @@ int main(int argc, char** argv) {
 
     const int windowSize = 400; // pixels
     glutInit(&argc, argv);
-    // Closing the window returns from the main loop, so the game is released on the way out.
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutInitWindowSize(windowSize, windowSize);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Kestrion");
+    DesktopShell::attach();
     launcher.start();
     glutMainLoop();
     return 0;
