@@ -11,11 +11,5 @@ void GameLauncher::start() {
 
 void GameLauncher::stop() {
     delete GlutWindow::instance;
-    SpaceObject* object = SpaceObject::root;
-    while (object != nullptr) {
-        SpaceObject* following = object->next;
-        delete object;
-        object = following;
-    }
-    SpaceObject::root = nullptr;
+    SpaceObject::deleteList();
 }

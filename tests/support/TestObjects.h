@@ -40,11 +40,5 @@ public:
 // Deletes every object of the list from root on and forgets the root, so the next test starts
 // clean.
 inline void clearObjectList() {
-    SpaceObject* o = SpaceObject::root;
-    while (o != nullptr) {
-        SpaceObject* following = o->next;
-        delete o;
-        o = following;
-    }
-    SpaceObject::root = nullptr;
+    SpaceObject::deleteList();
 }
