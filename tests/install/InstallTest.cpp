@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -35,13 +37,24 @@ protected:
         EXPECT_FALSE(game->waitForExit(0)) << "the game ended";
     }
 
-    // A folder holding none of the game's files, and the environment the game should not lean on.
-    void startFromElsewhere(const fs::path& binary, int left, int top) {
+    // A folder holding none of the game's files; the variable names a data folder, or is unset.
+    void startFromElsewhere(const fs::path& binary, int left, int top,
+                            const std::string& dataDir = "") {
         ASSERT_TRUE(fs::exists(binary)) << binary;
-        const fs::path elsewhere = fs::path(scratch) / "elsewhere";
-        fs::create_directories(elsewhere);
-        ASSERT_NO_FATAL_FAILURE(
-            startGame(left, top, binary.string(), elsewhere.string(), {{"KESTRION_DATA_DIR", ""}}));
+        ASSERT_NO_FATAL_FAILURE(startGame(left, top, binary.string(), elsewhere().string(),
+                                          {{"KESTRION_DATA_DIR", dataDir}}));
+    }
+    fs::path elsewhere() {
+        const fs::path folder = fs::path(scratch) / "elsewhere";
+        fs::create_directories(folder);
+        return folder;
+    }
+    // The build's program copied alone into the scratch folder, with no data beside it.
+    fs::path lonelyCopy() {
+        const fs::path copy = fs::path(scratch) / "bin" / "kestrion";
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(KESTRION_BINARY, copy);
+        return copy;
     }
 };
 
@@ -55,6 +68,21 @@ TEST_F(InstallTest, TheUnpackedPackageShowsTheFullSceneFromAnyFolder) {
     ASSERT_NO_FATAL_FAILURE(
         startFromElsewhere(fs::path(KESTRION_PACKAGE_ROOT) / "usr/games/kestrion", 660, 430));
     expectTheFullScene();
+}
+
+TEST_F(InstallTest, TheVariableNamesTheDataFolderOfAProgramWithNoneBesideIt) {
+    ASSERT_NO_FATAL_FAILURE(startFromElsewhere(lonelyCopy(), 240, 0, KESTRION_DATA_DIR));
+    expectTheFullScene();
+}
+
+TEST_F(InstallTest, WithTheDataNowhereTheGameRunsWhereItWasStarted) {
+    // The first model file is read while the scene is built, and its absence ends the game.
+    GameProcess run(lonelyCopy().string(), elsewhere().string(), scratch + "/stderr.txt", {},
+                    {{"KESTRION_DATA_DIR", (fs::path(scratch) / "no-such-folder").string()}});
+    ASSERT_TRUE(run.waitForExit(20000)) << "the game kept running";
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    EXPECT_EQ(run.errors(), "ship.geo not found\n");
 }
 
 } // namespace
