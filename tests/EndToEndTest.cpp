@@ -247,14 +247,15 @@ TEST(CommandLineEndToEndTest, HelpVersionAndUnknownOptionsNeedNoDisplay) {
     fs::remove_all(scratch, ignored);
 }
 
-// Both ways out end the game with status 0 and, in a sanitizer build, with everything it held
-// released: the leak checker runs at exit and would fail the status and write its report.
+// Both ways out end the game with status 0, and in a sanitizer build without a report on the way:
+// the game is released inside GLUT's close callback, after which no callback may touch it. (Leaks
+// on this path are checked by the soak, which ends the game the same way while the GL driver, whose
+// buffers would otherwise be reported at exit, is still loaded.)
 TEST_F(EndToEndTest, EscAndClosingTheWindowEndTheGameWithStatusZero) {
     for (const bool byEscape : {true, false}) {
         SCOPED_TRACE(byEscape ? "Esc" : "window closed");
         window.clear();
-        ASSERT_NO_FATAL_FAILURE(startGame(860, 560, KESTRION_BINARY, KESTRION_DATA_DIR,
-                                          {{"ASAN_OPTIONS", "detect_leaks=1"}}));
+        ASSERT_NO_FATAL_FAILURE(startGame(860, 560));
         if (byEscape)
             press("Escape");
         else
