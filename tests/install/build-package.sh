@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a build tree into a folder of its own and unpacks it there, without
-# installing it: build-package.sh <build folder> <output folder>.
+# installing it: build-package.sh <build folder> <output folder> [<cpack>].
 set -euo pipefail
 build=$1
 out=$2
+cpack=${3:-cpack}
 rm -rf "$out"
 mkdir -p "$out"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" || {
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" || {
     cat "$out/cpack.log"
     exit 1
 }
