@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 XVFB        = xvfb-run -a -s "-screen 0 1280x1024x24"
 
-.PHONY: run test build deps configure sanitize fuzz bench soak clean
+.PHONY: run test build deps configure package sanitize fuzz bench soak clean
 
 deps:
 	@scripts/install-deps.sh
@@ -22,6 +22,10 @@ run: build
 
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of the build, kestrion_<version>_amd64.deb in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # The test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -1,6 +1,8 @@
 // GlutWindow: the one window object that GLUT's free-function callbacks dispatch to.
 #include "app/GlutWindow.h"
 
+#include "app/DesktopShell.h"
+
 #include <GL/glut.h>
 
 GlutWindow* GlutWindow::instance = nullptr;
@@ -14,6 +16,7 @@ GlutWindow::GlutWindow() : mouseX(0), mouseY(0) {
     glutKeyboardFunc(keyboardCallback);
     glutSpecialFunc(specialCallback);
     glutPassiveMotionFunc(passiveMotionCallback);
+    glutReshapeFunc(reshapeCallback);
     mouseMoved = 0;
     for (int& k : keys)
         k = 0;
@@ -27,6 +30,11 @@ GlutWindow::~GlutWindow() {
 void GlutWindow::display() {}
 
 void GlutWindow::idle(float) {}
+
+// What GLUT does when no reshape callback is registered.
+void GlutWindow::reshape(int width, int height) {
+    glViewport(0, 0, width, height);
+}
 
 int GlutWindow::takeKey(int code) {
     if (code < 0 || code >= keyCount)
@@ -50,6 +58,8 @@ void idleCallback() {
 }
 
 void keyboardCallback(unsigned char key, int, int) {
+    if (DesktopShell::character(key))
+        return;
     GlutWindow::instance->keys[key] = 1;
 }
 
@@ -57,6 +67,8 @@ void keyboardCallback(unsigned char key, int, int) {
 // Begin, Delete, Shift, Ctrl, Alt and Super (codes 109 to 119, the slots of 'm' to 'w'); taking
 // them would make a modifier thrust, reverse or respawn, and a capital typed with Shift act.
 void specialCallback(int key, int, int) {
+    if (DesktopShell::special(key))
+        return;
     const bool function = key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12;
     const bool navigation = key >= GLUT_KEY_LEFT && key <= GLUT_KEY_INSERT;
     if (function || navigation)
@@ -68,4 +80,8 @@ void passiveMotionCallback(int x, int y) {
     window->mouseMoved = 1;
     window->mouseX = x;
     window->mouseY = y;
+}
+
+void reshapeCallback(int width, int height) {
+    GlutWindow::instance->reshape(width, height);
 }

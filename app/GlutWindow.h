@@ -17,6 +17,8 @@ public:
     GlutWindow();
     virtual void display();
     virtual void idle(float dt);
+    // The window's drawable area changed size, pixels.
+    virtual void reshape(int width, int height);
     virtual ~GlutWindow();
 
     int takeKey(int code);
@@ -27,3 +29,4 @@ void idleCallback();
 void keyboardCallback(unsigned char key, int x, int y);
 void specialCallback(int key, int x, int y);
 void passiveMotionCallback(int x, int y);
+void reshapeCallback(int width, int height);

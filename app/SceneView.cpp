@@ -10,19 +10,29 @@
 #include <algorithm>
 
 SceneView::SceneView(int width, int height, const char*) : sceneRoot(nullptr), player(nullptr) {
-    const double fieldOfView = 90.0; // degrees
-    const double nearPlane = 0.1;    // world units
-    const double farPlane = 100.0;   // world units
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(fieldOfView, static_cast<double>(width) / height, nearPlane, farPlane);
+    project(width, height);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_DITHER);
 }
 
+void SceneView::project(int width, int height) {
+    const double fieldOfView = 90.0; // degrees, vertical
+    const double nearPlane = 0.1;    // world units
+    const double farPlane = 100.0;   // world units
+    // A minimised window may report no area; its picture is not seen.
+    const double aspect = width > 0 && height > 0 ? static_cast<double>(width) / height : 1.0;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fieldOfView, aspect, nearPlane, farPlane);
+}
+
 void SceneView::display() {}
+
+void SceneView::reshape(int width, int height) {
+    project(width, height);
+}
 
 void SceneView::idle(float dt) {
     simulate(dt);

@@ -14,6 +14,9 @@ public:
     SceneView(int width, int height, const char* title);
     void display() override;
     void idle(float dt) override;
+    // Viewport over the whole window; the projection keeps its vertical field of view and takes
+    // the window's aspect ratio, so the picture keeps its shape at any size.
+    void reshape(int width, int height) override;
 
     // The two halves of a frame: controls, move, update and sweep; then clear, camera, draw, swap.
     void simulate(float dt);
@@ -21,4 +24,7 @@ public:
 
     // Unlinks and deletes every dead object behind the list head, except the player's ship.
     void sweepDead();
+
+private:
+    void project(int width, int height);
 };

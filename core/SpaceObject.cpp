@@ -53,6 +53,16 @@ void SpaceObject::endDraw() {
     glPopMatrix();
 }
 
+void SpaceObject::deleteList() {
+    SpaceObject* object = root;
+    while (object != nullptr) {
+        SpaceObject* following = object->next;
+        delete object;
+        object = following;
+    }
+    root = nullptr;
+}
+
 void SpaceObject::append(SpaceObject* obj) {
     SpaceObject* tail = this;
     while (tail->next != nullptr)

@@ -32,6 +32,8 @@ public:
     void limitSpeed(float maxSpeed);
 
     void append(SpaceObject* obj);
+    // Deletes every object of the list from root on and empties it.
+    static void deleteList();
     void interactChain(SpaceObject* chain);
     void moveChain(float dt);
     void updateChain(float dt);

@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
           xvfb xauth xdotool imagemagick x11-utils libgtest-dev libbenchmark-dev
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev libpng-dev libx11-dev file dpkg-dev lintian
+          desktop-file-utils appstream man-db groff-base)
 
 missing=()
 for p in "${packages[@]}"; do

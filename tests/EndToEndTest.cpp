@@ -1,208 +1,29 @@
 // The real game, played through the X server it runs on: key presses with xdotool, screenshots
 // with ImageMagick's import.
+#include "support/GameWindowFixture.h"
+
 #include <gtest/gtest.h>
 
-#include <signal.h>
+#include <X11/Xlib.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void pause(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-using Clock = std::chrono::steady_clock;
-
-// Runs a program (killed after 10 s, so a stalled X server cannot hang the test) and returns what
-// it wrote to standard output.
-std::string output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(("timeout 10 " + command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
-// A screenshot as 8-bit RGB rows from the top down.
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    const unsigned char* at(int x, int y) const {
-        return &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    }
-    bool white(int x, int y) const {
-        const unsigned char* p = at(x, y);
-        return p[0] >= 230 && p[1] >= 230 && p[2] >= 230;
-    }
-    int whiteIn(int left, int top, int right, int bottom) const {
-        int n = 0;
-        for (int y = top; y <= bottom; ++y)
-            for (int x = left; x <= right; ++x)
-                n += white(x, y) ? 1 : 0;
-        return n;
-    }
-};
-
-// Parses binary PPM (P6, maxval 255) as import writes it.
-Image parsePpm(const std::string& data) {
-    Image image;
-    std::istringstream in(data);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> image.width >> image.height >> maxValue;
-    if (magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0)
-        return Image();
-    in.get(); // the one white-space character before the pixels
-    const size_t bytes = static_cast<size_t>(image.width) * image.height * 3;
-    image.rgb.resize(bytes);
-    in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(bytes));
-    if (static_cast<size_t>(in.gcount()) != bytes)
-        return Image();
-    return image;
-}
-
-// The game as a child process in a given working directory, its standard error in a file.
-class GameProcess {
-public:
-    // geometry, when given, goes to GLUT's own -geometry option: where the window opens.
-    GameProcess(const std::string& folder, const std::string& errorFile_,
-                const std::string& geometry = "")
-        : errorFile(errorFile_) {
-        pid = fork();
-        if (pid == 0) {
-            if (chdir(folder.c_str()) != 0)
-                _exit(127);
-            if (std::freopen(errorFile.c_str(), "w", stderr) == nullptr)
-                _exit(127);
-            if (geometry.empty())
-                execl(KESTRION_BINARY, "kestrion", static_cast<char*>(nullptr));
-            else
-                execl(KESTRION_BINARY, "kestrion", "-geometry", geometry.c_str(),
-                      static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~GameProcess() {
-        if (pid > 0 && !exited) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    // Waits up to the given time for the process to end on its own; true if it did.
-    bool waitForExit(int milliseconds) {
-        for (int waited = 0; waited <= milliseconds; waited += 50) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                exited = true;
-                return true;
-            }
-            pause(50);
-        }
-        return false;
-    }
-
-    std::string errors() const {
-        std::ifstream in(errorFile);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    pid_t pid = -1;
-    int status = 0;
-    bool exited = false;
-    std::string errorFile;
-};
-
-class EndToEndTest : public ::testing::Test {
+class EndToEndTest : public GameWindowFixture {
 protected:
-    void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs on an X server (xvfb-run)";
-        ASSERT_TRUE(fs::exists(fs::path(KESTRION_DATA_DIR) / "ship.geo"));
-        char pattern[] = "/tmp/kestrion-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
-    }
-
-    // Without a window manager a window opens at the screen's top left corner unless told
-    // otherwise, and there the GL tests running alongside open and close theirs. So each game
-    // opens at a place of its own on the 1280 x 1024 screen, is raised before each shot, and the
-    // shot is cut from the whole screen (asking import for one window by id makes it walk a window
-    // tree that other tests are changing, which can fail).
-    Image screenshot() {
-        output("xdotool windowraise " + window);
-        return parsePpm(output("import -window root -crop " + area + " -depth 8 ppm:-"));
-    }
-    void press(const std::string& key, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            output("xdotool key --window " + window + " " + key);
-            pause(20);
-        }
-    }
-
-    // The window's place and size as the server has them, as an X geometry WIDTHxHEIGHT+X+Y.
-    static std::string geometryOf(const std::string& id) {
-        std::istringstream lines(output("xdotool getwindowgeometry --shell " + id));
-        std::map<std::string, std::string> field;
-        for (std::string line; std::getline(lines, line);)
-            if (line.find('=') != std::string::npos)
-                field[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
-        if (!(field.count("X") && field.count("Y") && field.count("WIDTH") &&
-              field.count("HEIGHT")))
-            return "";
-        return field["WIDTH"] + "x" + field["HEIGHT"] + "+" + field["X"] + "+" + field["Y"];
-    }
-
-    // Starts the game in the data folder with its window at the given place, and waits until the
-    // window titled "Kestrion" there shows the running scene with the crosshair. The window
-    // carries no process id, so its place is what tells it from the windows of other games.
-    void startGame(int left, int top) {
-        area = "400x400+" + std::to_string(left) + "+" + std::to_string(top);
-        game.reset(new GameProcess(KESTRION_DATA_DIR, scratch + "/stderr.txt", area));
-        const auto giveUp = Clock::now() + std::chrono::seconds(20);
-        while (window.empty() && Clock::now() < giveUp) {
-            std::istringstream ids(output("xdotool search --name '^Kestrion$'"));
-            for (std::string id; window.empty() && std::getline(ids, id);)
-                if (geometryOf(id) == area)
-                    window = id;
-            if (window.empty())
-                pause(100);
-        }
-        ASSERT_FALSE(window.empty())
-            << "no window titled Kestrion at " << area << ": " << game->errors();
-        while (Clock::now() < giveUp) {
-            const Image shot = screenshot();
-            if (shot.width > 0 && crosshairArms(shot) == 4)
-                return;
-            pause(100);
-        }
-        FAIL() << "the game never showed its crosshair at " << area;
-    }
-
     // The sun straight ahead: a disc of orange and yellow around the centre (the crosshair's
     // lines aside).
     static bool sunAhead(const Image& shot) {
@@ -218,28 +39,6 @@ protected:
                 warm += (p[0] > 180 && p[0] > p[2] + 80) ? 1 : 0;
             }
         return warm > disc * 8 / 10;
-    }
-
-    // How many of the crosshair's four arms are drawn in white around the window's centre.
-    static int crosshairArms(const Image& shot) {
-        const int cx = shot.width / 2, cy = shot.height / 2;
-        const int arm = shot.width / 20; // 0.05 of the window
-        int left = 0, right = 0, up = 0, down = 0;
-        for (int i = 3; i < arm - 1; ++i) {
-            bool l = false, r = false, u = false, d = false;
-            for (int j = -2; j <= 1; ++j) {
-                l = l || shot.white(cx - i, cy + j);
-                r = r || shot.white(cx + i, cy + j);
-                u = u || shot.white(cx + j, cy - i);
-                d = d || shot.white(cx + j, cy + i);
-            }
-            left += l;
-            right += r;
-            up += u;
-            down += d;
-        }
-        const int needed = (arm - 4) * 9 / 10;
-        return (left >= needed) + (right >= needed) + (up >= needed) + (down >= needed);
     }
 
     // The coordinates line starts at 0.55 of the width and has its baseline at 0.55 of the height
@@ -284,11 +83,6 @@ protected:
             }
         return n;
     }
-
-    std::string scratch;
-    std::unique_ptr<GameProcess> game;
-    std::string window;
-    std::string area; // the window on the screen, as an X geometry WIDTHxHEIGHT+X+Y
 };
 
 TEST_F(EndToEndTest, StartShowsTitleCrosshairCoordinatesAndTheSunAhead) {
@@ -374,12 +168,171 @@ TEST_F(EndToEndTest, AMissingModelFileEndsTheGameWithOneLineAndStatusZero) {
         const fs::path folder = fs::path(scratch) / c.missing;
         fs::copy(KESTRION_DATA_DIR, folder, fs::copy_options::recursive);
         fs::remove(folder / c.missing);
-        GameProcess run(folder.string(), scratch + "/" + c.missing + ".stderr");
+        GameProcess run(KESTRION_BINARY, folder.string(), scratch + "/" + c.missing + ".stderr");
         ASSERT_TRUE(run.waitForExit(20000)) << "the game kept running";
         ASSERT_TRUE(WIFEXITED(run.status));
         EXPECT_EQ(WEXITSTATUS(run.status), 0);
         EXPECT_EQ(run.errors(), c.message);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The program's exit status and what it wrote, run with no X display at all.
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+ProgramRun runWithoutDisplay(const std::string& arguments, const std::string& scratch) {
+    const std::string out = scratch + "/out.txt", err = scratch + "/err.txt";
+    const int raw = std::system(("env -u DISPLAY timeout 10 " + std::string(KESTRION_BINARY) + " " +
+                                 arguments + " >" + out + " 2>" + err)
+                                    .c_str());
+    ProgramRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    run.out = read(out);
+    run.err = read(err);
+    return run;
+}
+
+// Asks the window, as a window manager's close button does, to close (WM_DELETE_WINDOW).
+bool requestClose(const std::string& windowId) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::stoul(windowId));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+    return sent != 0;
+}
+
+// Columns and rows, within reach of the given point, that hold at least three pixels of the sun's
+// orange and yellow: its disc's width and height. Stray stars fill no more than two of any line.
+std::pair<int, int> warmExtent(const Image& shot, int cx, int cy, int reach) {
+    std::map<int, int> columns, rows;
+    for (int y = cy - reach; y <= cy + reach; ++y)
+        for (int x = cx - reach; x <= cx + reach; ++x) {
+            const unsigned char* p = shot.at(x, y);
+            if (p[0] > 180 && p[0] > p[2] + 80) {
+                ++columns[x];
+                ++rows[y];
+            }
+        }
+    auto lines = [](const std::map<int, int>& counts) {
+        int n = 0;
+        for (const auto& line : counts)
+            n += line.second >= 3 ? 1 : 0;
+        return n;
+    };
+    return {lines(columns), lines(rows)};
+}
+
+TEST(CommandLineEndToEndTest, HelpVersionAndUnknownOptionsNeedNoDisplay) {
+    char pattern[] = "/tmp/kestrion-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string scratch = pattern;
+
+    const ProgramRun help = runWithoutDisplay("--help", scratch);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: kestrion", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    const ProgramRun version = runWithoutDisplay("--version", scratch);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("kestrion ", 0), 0u) << version.out;
+    EXPECT_EQ(version.err, "");
+
+    const ProgramRun unknown = runWithoutDisplay("--fly-me-to-the-moon", scratch);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_NE(unknown.err.find("unknown option '--fly-me-to-the-moon'"), std::string::npos);
+    EXPECT_NE(unknown.err.find("Usage: kestrion"), std::string::npos);
+
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+}
+
+// Both ways out end the game with status 0, and in a sanitizer build without a report on the way:
+// the game is released inside GLUT's close callback, after which no callback may touch it. (Leaks
+// on this path are checked by the soak, which ends the game the same way while the GL driver, whose
+// buffers would otherwise be reported at exit, is still loaded.)
+TEST_F(EndToEndTest, EscAndClosingTheWindowEndTheGameWithStatusZero) {
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Esc" : "window closed");
+        window.clear();
+        ASSERT_NO_FATAL_FAILURE(startGame(860, 560));
+        if (byEscape)
+            press("Escape");
+        else
+            ASSERT_TRUE(requestClose(window));
+        ASSERT_TRUE(game->waitForExit(20000)) << "the game kept running";
+        ASSERT_TRUE(WIFEXITED(game->status)) << "ended by signal " << WTERMSIG(game->status);
+        EXPECT_EQ(WEXITSTATUS(game->status), 0) << game->errors();
+        EXPECT_EQ(game->errors().find("Sanitizer"), std::string::npos) << game->errors();
+    }
+}
+
+TEST_F(EndToEndTest, F11TogglesFullScreenAndBack) {
+    ASSERT_NO_FATAL_FAILURE(startGame(650, 300));
+    std::istringstream screen(output("xdotool getdisplaygeometry"));
+    int screenWidth = 0, screenHeight = 0;
+    screen >> screenWidth >> screenHeight;
+    ASSERT_GT(screenWidth, 400);
+    auto sizeBecomes = [&](const std::string& size) {
+        const auto giveUp = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < giveUp) {
+            if (geometryOf(window).rfind(size + "+", 0) == 0)
+                return true;
+            pause(100);
+        }
+        return false;
+    };
+    press("F11");
+    EXPECT_TRUE(sizeBecomes(std::to_string(screenWidth) + "x" + std::to_string(screenHeight)))
+        << geometryOf(window);
+    press("F11");
+    EXPECT_TRUE(sizeBecomes("400x400")) << geometryOf(window);
+    EXPECT_FALSE(game->waitForExit(0)) << "the game ended";
+}
+
+TEST_F(EndToEndTest, AWideWindowKeepsTheSunRoundAndTheDisplayInPlace) {
+    ASSERT_NO_FATAL_FAILURE(startGame(20, 600));
+    output("xdotool windowsize " + window + " 800 400");
+    area = "800x400+20+600";
+    const auto giveUp = Clock::now() + std::chrono::seconds(10);
+    while (geometryOf(window) != area && Clock::now() < giveUp)
+        pause(100);
+    ASSERT_EQ(geometryOf(window), area);
+    pause(500); // a few frames at the new size
+    const Image shot = screenshot();
+    ASSERT_EQ(shot.width, 800);
+    const int cx = shot.width / 2, cy = shot.height / 2;
+
+    const std::pair<int, int> sun = warmExtent(shot, cx, cy, 120);
+    EXPECT_GT(sun.first, 20) << "no sun at the centre";
+    EXPECT_LE(std::abs(sun.first - sun.second), 2)
+        << "the sun's disc is " << sun.first << " wide and " << sun.second << " high";
+
+    // The crosshair spans 0.05 of the window's width and height either side of its centre.
+    const int armX = shot.width / 20, armY = shot.height / 20;
+    EXPECT_GT(shot.whiteIn(cx + 3, cy - 1, cx + armX - 2, cy + 1), (armX - 4) * 9 / 10);
+    EXPECT_GT(shot.whiteIn(cx - armX + 2, cy - 1, cx - 3, cy + 1), (armX - 4) * 9 / 10);
+    EXPECT_GT(shot.whiteIn(cx - 1, cy + 3, cx + 1, cy + armY - 2), (armY - 4) * 9 / 10);
+    EXPECT_EQ(shot.whiteIn(cx - 1, cy + armY + 3, cx + 1, cy + armY + 12), 0)
+        << "the vertical arm runs past 0.05 of the height";
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -198,6 +200,63 @@ TEST_F(FrameCycleTest, IdleCallbackMeasuresDtFromTheClock) {
     EXPECT_GE(recorder.lastDt, 0.25f);
     EXPECT_LT(recorder.lastDt, 5.0f);
     EXPECT_EQ(GlutWindow::instance, &recorder);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameCycleTest, EscAndF11NeverReachTheKeyTable) {
+    keyboardCallback(27, 0, 0); // Esc: leaves the main loop, which this test never entered
+    specialCallback(GLUT_KEY_F11, 0, 0);
+    specialCallback(GLUT_KEY_F11, 0, 0);
+    EXPECT_EQ(std::count(view->keys, view->keys + GlutWindow::keyCount, 1), 0);
+    // Their neighbours in the table still land there.
+    keyboardCallback(26, 0, 0);
+    specialCallback(GLUT_KEY_F10, 0, 0);
+    specialCallback(GLUT_KEY_F12, 0, 0);
+    EXPECT_EQ(view->takeKey(26), 1);
+    EXPECT_EQ(view->takeKey(GLUT_KEY_F10), 1);
+    EXPECT_EQ(view->takeKey(GLUT_KEY_F12), 1);
+}
+
+TEST_F(FrameCycleTest, ReshapeKeepsTheVerticalFieldOfViewAndTakesTheWindowsShape) {
+    auto projection = [] {
+        GLfloat m[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, m);
+        return std::vector<GLfloat>(m, m + 16);
+    };
+    auto viewport = [] {
+        GLint v[4];
+        glGetIntegerv(GL_VIEWPORT, v);
+        return std::vector<GLint>(v, v + 4);
+    };
+    // The square window: what the view's own set-up gives, as every square window always had.
+    const std::vector<GLfloat> square = projection();
+    reshapeCallback(400, 400);
+    EXPECT_EQ(viewport(), (std::vector<GLint>{0, 0, 400, 400}));
+    EXPECT_EQ(projection(), square);
+    EXPECT_FLOAT_EQ(square[0], 1.0f); // 90 degrees: cot 45 = 1 across and up
+    EXPECT_FLOAT_EQ(square[5], 1.0f);
+
+    const struct {
+        int width, height;
+        float across; // the x scale: 1 / aspect ratio
+    } cases[] = {{800, 400, 0.5f}, {300, 600, 2.0f}, {1280, 1024, 0.8f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        reshapeCallback(c.width, c.height);
+        EXPECT_EQ(viewport(), (std::vector<GLint>{0, 0, c.width, c.height}));
+        const std::vector<GLfloat> m = projection();
+        EXPECT_FLOAT_EQ(m[0], c.across);
+        EXPECT_FLOAT_EQ(m[5], 1.0f);
+        for (int i : {10, 11, 14}) // depth: the same near and far planes
+            EXPECT_FLOAT_EQ(m[i], square[i]);
+    }
+    // A minimised window has no area; the projection stays a proper one.
+    reshapeCallback(0, 0);
+    EXPECT_FLOAT_EQ(projection()[0], 1.0f);
+    EXPECT_FLOAT_EQ(projection()[5], 1.0f);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/Game.h"
+#include "app/GameLauncher.h"
 #include "assets/Texture.h"
 #include "objects/EnemyShip.h"
 #include "objects/Explosion.h"
@@ -137,6 +138,19 @@ TEST_F(SceneTest, TheSunLiesAheadOfThePlayerAtTheStart) {
                 ++warm;
         }
     EXPECT_GT(warm, 300);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SceneTest, StoppingReleasesTheGameItsObjectsAndTheirTextures) {
+    ASSERT_GT(Texture::liveCount, 0);
+    GameLauncher::stop();
+    game = nullptr; // already deleted
+    EXPECT_EQ(GlutWindow::instance, nullptr);
+    EXPECT_EQ(SpaceObject::root, nullptr);
+    EXPECT_EQ(Texture::liveCount, 0);
 }
 
 } // namespace

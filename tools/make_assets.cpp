@@ -1,18 +1,32 @@
-// make_assets: paints every image and builds the ship model that the game loads, into one folder.
+// make_assets: paints every image and builds the ship model that the game loads, into one folder,
+// and the game's icons into another.
 #include "FighterModel.h"
 #include "GlowArt.h"
 #include "HullArt.h"
+#include "IconArt.h"
 #include "PlanetArt.h"
+#include "PngFile.h"
 #include "StarFieldArt.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argc > 0 ? argv[0] : "make_assets");
+    const int largestIcon = 1024; // pixels
+    std::vector<int> iconSizes;   // pixels
+    bool sizesGood = true;
+    for (int i = 3; i < argc; ++i) {
+        char* end = nullptr;
+        const long size = std::strtol(argv[i], &end, 10);
+        sizesGood = sizesGood && *end == '\0' && size >= 1 && size <= largestIcon;
+        iconSizes.push_back(static_cast<int>(size));
+    }
+    if (argc < 2 || !sizesGood) {
+        std::fprintf(stderr, "usage: make_assets <output folder> [<icon folder> <size>...]\n");
         return 2;
     }
     std::error_code error;
@@ -45,6 +59,18 @@ int main(int argc, char** argv) {
     if (!FighterModel().write(folder + "ship.geo", folder + "ship.tex")) {
         std::fprintf(stderr, "make_assets: cannot write the ship model into %s\n", folder.c_str());
         ok = false;
+    }
+    if (argc >= 3) {
+        std::filesystem::create_directories(argv[2], error);
+        const Image sunMap = PlanetArt::sun(planetWidth, planetHeight);
+        for (int size : iconSizes) {
+            const std::string path =
+                std::string(argv[2]) + "/kestrion-" + std::to_string(size) + ".png";
+            if (!PngFile::write(path, size, size, IconArt::sun(sunMap, size))) {
+                std::fprintf(stderr, "make_assets: cannot write %s\n", path.c_str());
+                ok = false;
+            }
+        }
     }
     return ok ? 0 : 1;
 }

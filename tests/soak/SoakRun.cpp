@@ -1,5 +1,6 @@
 // SoakRun: plays the real game for a long simulated time with random keys and checks that nothing
 // grows.
+#include "app/DesktopShell.h"
 #include "app/Game.h"
 #include "assets/Texture.h"
 #include "objects/PlayerShip.h"
@@ -145,9 +146,19 @@ int main(int argc, char** argv) {
         std::printf("FAIL: the run did not exercise deaths, respawns and shots\n");
         ++failures;
     }
+    // The game ends as Esc or the window's close button end it, and must leave nothing behind.
+    closeCallback();
+    if (Texture::liveCount != 0 || SpaceObject::root != nullptr ||
+        GlutWindow::instance != nullptr) {
+        std::printf("FAIL: after the game ended, %d live textures%s%s\n", Texture::liveCount,
+                    SpaceObject::root ? ", an object list" : "",
+                    GlutWindow::instance ? ", a window object" : "");
+        ++failures;
+    }
 #ifdef __SANITIZE_ADDRESS__
     // Check for leaks now, while the GL driver is still loaded: at exit it is unloaded first and
-    // its own buffers would show up as leaks of an unknown module.
+    // its own buffers would show up as leaks of an unknown module. Everything the game held has
+    // been released by now, so whatever it lost track of shows here.
     if (__lsan_do_recoverable_leak_check() != 0) {
         std::printf("FAIL: leaks found\n");
         ++failures;

@@ -46,11 +46,5 @@ inline bool isFinite(const Vec4& v) {
 }
 
 inline void clearObjectList() {
-    SpaceObject* o = SpaceObject::root;
-    while (o != nullptr) {
-        SpaceObject* following = o->next;
-        delete o;
-        o = following;
-    }
-    SpaceObject::root = nullptr;
+    SpaceObject::deleteList();
 }

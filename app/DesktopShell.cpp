@@ -1,0 +1,33 @@
+// DesktopShell: what the desktop window answers itself, outside the game: Esc, F11 and closing.
+#include "app/DesktopShell.h"
+
+#include "app/GameLauncher.h"
+
+#include <GL/freeglut.h>
+
+void DesktopShell::attach() {
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutCloseFunc(closeCallback);
+}
+
+bool DesktopShell::character(unsigned char key) {
+    if (key != escape)
+        return false;
+    // The main loop returns, and on its way out freeglut closes the window, whose close callback
+    // releases the game.
+    glutLeaveMainLoop();
+    return true;
+}
+
+bool DesktopShell::special(int key) {
+    if (key != GLUT_KEY_F11)
+        return false;
+    glutFullScreenToggle();
+    return true;
+}
+
+// GLUT calls it with the window's context still current, whether the player closed the window or
+// Esc left the main loop, so the game's textures go with their context.
+void closeCallback() {
+    GameLauncher::stop();
+}

@@ -1,0 +1,106 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+CommandLine parse(std::vector<const char*> words) {
+    words.insert(words.begin(), "/usr/games/kestrion");
+    return CommandLine(static_cast<int>(words.size()), words.data());
+}
+
+// What respond writes to each stream, and the status it returns.
+struct Response {
+    int status;
+    std::string out, err;
+};
+Response respond(const CommandLine& commandLine) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    Response r{commandLine.respond(out, err), "", ""};
+    for (auto [file, text] : {std::make_pair(out, &r.out), std::make_pair(err, &r.err)}) {
+        std::rewind(file);
+        for (int c; (c = std::fgetc(file)) != EOF;)
+            text->push_back(static_cast<char>(c));
+        std::fclose(file);
+    }
+    return r;
+}
+
+TEST(CommandLineTest, ChoosesWhatToDoFromTheWords) {
+    const struct {
+        std::vector<const char*> words;
+        CommandLine::Action action;
+    } cases[] = {
+        {{}, CommandLine::play},
+        // GLUT's own options, with their values, are left for GLUT.
+        {{"-geometry", "400x400+10+10", "-display", ":3", "-iconic", "-sync"}, CommandLine::play},
+        {{"-direct", "-indirect", "-gldebug"}, CommandLine::play},
+        {{"--help"}, CommandLine::showHelp},
+        {{"--version"}, CommandLine::showVersion},
+        {{"--version", "--help"}, CommandLine::showHelp},
+        {{"--help", "--version"}, CommandLine::showHelp},
+        {{"-geometry", "--help"}, CommandLine::play}, // a value, however it looks
+        {{"--help", "--bogus"}, CommandLine::usageError},
+        {{"-h"}, CommandLine::usageError},
+        {{"--geometry", "400x400"}, CommandLine::usageError},
+        {{"levels.txt"}, CommandLine::usageError},
+        {{"-geometry"}, CommandLine::usageError}, // its value is missing
+        {{"-display"}, CommandLine::usageError},
+        {{""}, CommandLine::usageError},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const char* w : c.words)
+            line += std::string(w) + " ";
+        SCOPED_TRACE(line);
+        EXPECT_EQ(parse(c.words).action, c.action);
+    }
+}
+
+TEST(CommandLineTest, HelpAndVersionGoToStandardOutputWithStatusZero) {
+    const Response help = respond(parse({"--help"}));
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: kestrion [OPTION]...", 0), 0u) << help.out;
+    for (const char* mention :
+         {"--help", "--version", "-geometry", "Esc", "F11", "KESTRION_DATA_DIR"})
+        EXPECT_NE(help.out.find(mention), std::string::npos) << mention;
+
+    const Response version = respond(parse({"--version"}));
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out, "kestrion " + CommandLine::version() + "\n");
+    EXPECT_NE(CommandLine::version(), "unknown");
+}
+
+TEST(CommandLineTest, AMistakeGoesToStandardErrorWithTheUsageAndStatusTwo) {
+    const struct {
+        std::vector<const char*> words;
+        const char* problem;
+    } cases[] = {
+        {{"--bogus"}, "kestrion: unknown option '--bogus'\n"},
+        {{"extra"}, "kestrion: unexpected argument 'extra'\n"},
+        {{"-geometry"}, "kestrion: option '-geometry' needs a value\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const CommandLine commandLine = parse(c.words);
+        const Response r = respond(commandLine);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.problem + commandLine.usage());
+    }
+}
+
+TEST(CommandLineTest, PlayingWritesNothingAndReturnsNoStatus) {
+    const Response r = respond(parse({"-geometry", "800x400"}));
+    EXPECT_EQ(r.status, -1);
+    EXPECT_EQ(r.out + r.err, "");
+}
+
+} // namespace

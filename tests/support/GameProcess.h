@@ -1,0 +1,75 @@
+// GameProcess: a program started as a child process in a given working directory, its standard
+// error in a file.
+#pragma once
+
+#include "support/ScreenShot.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+class GameProcess {
+public:
+    // environment holds variables to set in the child (an empty value unsets one).
+    GameProcess(const std::string& binary, const std::string& folder, const std::string& errorFile_,
+                const std::vector<std::string>& arguments = {},
+                const std::vector<std::pair<std::string, std::string>>& environment = {})
+        : errorFile(errorFile_) {
+        std::vector<std::string> words = {"kestrion"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        pid = fork();
+        if (pid == 0) {
+            for (const auto& variable : environment)
+                if (variable.second.empty())
+                    unsetenv(variable.first.c_str());
+                else
+                    setenv(variable.first.c_str(), variable.second.c_str(), 1);
+            if (chdir(folder.c_str()) != 0)
+                _exit(127);
+            if (std::freopen(errorFile.c_str(), "w", stderr) == nullptr)
+                _exit(127);
+            std::vector<char*> argv;
+            for (std::string& word : words)
+                argv.push_back(&word[0]);
+            argv.push_back(nullptr);
+            execv(binary.c_str(), argv.data());
+            _exit(127);
+        }
+    }
+    ~GameProcess() {
+        if (pid > 0 && !exited) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // Waits up to the given time for the process to end on its own; true if it did.
+    bool waitForExit(int milliseconds) {
+        for (int waited = 0; waited <= milliseconds; waited += 50) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                exited = true;
+                return true;
+            }
+            pause(50);
+        }
+        return false;
+    }
+
+    std::string errors() const {
+        std::ifstream in(errorFile);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    pid_t pid = -1;
+    int status = 0;
+    bool exited = false;
+    std::string errorFile;
+};

@@ -1,0 +1,118 @@
+// GameWindowFixture: the real game played through the X server it runs on: key presses with
+// xdotool, screenshots with ImageMagick's import.
+#pragma once
+
+#include "support/GameProcess.h"
+#include "support/ScreenShot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+class GameWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs on an X server (xvfb-run)";
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(KESTRION_DATA_DIR) / "ship.geo"));
+        char pattern[] = "/tmp/kestrion-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        scratch = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
+
+    // Without a window manager a window opens at the screen's top left corner unless told
+    // otherwise, and there the GL tests running alongside open and close theirs. So each game
+    // opens at a place of its own on the 1280 x 1024 screen, is raised before each shot, and the
+    // shot is cut from the whole screen (asking import for one window by id makes it walk a window
+    // tree that other tests are changing, which can fail).
+    Image screenshot() {
+        output("xdotool windowraise " + window);
+        return parsePpm(output("import -window root -crop " + area + " -depth 8 ppm:-"));
+    }
+    void press(const std::string& key, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            output("xdotool key --window " + window + " " + key);
+            pause(20);
+        }
+    }
+
+    // The window's place and size as the server has them, as an X geometry WIDTHxHEIGHT+X+Y.
+    static std::string geometryOf(const std::string& id) {
+        std::istringstream lines(output("xdotool getwindowgeometry --shell " + id));
+        std::map<std::string, std::string> field;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find('=') != std::string::npos)
+                field[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+        if (!(field.count("X") && field.count("Y") && field.count("WIDTH") &&
+              field.count("HEIGHT")))
+            return "";
+        return field["WIDTH"] + "x" + field["HEIGHT"] + "+" + field["X"] + "+" + field["Y"];
+    }
+
+    // Starts the game (the build's, in the data folder, unless told otherwise) with its window at
+    // the given place, and waits until the window titled "Kestrion" there shows the running scene
+    // with the crosshair. The window
+    // carries no process id, so its place is what tells it from the windows of other games.
+    void startGame(int left, int top, const std::string& binary = KESTRION_BINARY,
+                   const std::string& folder = KESTRION_DATA_DIR,
+                   const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+        area = "400x400+" + std::to_string(left) + "+" + std::to_string(top);
+        game.reset(new GameProcess(binary, folder, scratch + "/stderr.txt", {"-geometry", area},
+                                   environment));
+        const auto giveUp = Clock::now() + std::chrono::seconds(20);
+        while (window.empty() && Clock::now() < giveUp) {
+            std::istringstream ids(output("xdotool search --name '^Kestrion$'"));
+            for (std::string id; window.empty() && std::getline(ids, id);)
+                if (geometryOf(id) == area)
+                    window = id;
+            if (window.empty())
+                pause(100);
+        }
+        ASSERT_FALSE(window.empty())
+            << "no window titled Kestrion at " << area << ": " << game->errors();
+        while (Clock::now() < giveUp) {
+            const Image shot = screenshot();
+            if (shot.width > 0 && crosshairArms(shot) == 4)
+                return;
+            pause(100);
+        }
+        FAIL() << "the game never showed its crosshair at " << area;
+    }
+
+    // How many of the crosshair's four arms are drawn in white around the window's centre.
+    static int crosshairArms(const Image& shot) {
+        const int cx = shot.width / 2, cy = shot.height / 2;
+        const int arm = shot.width / 20; // 0.05 of the window
+        int left = 0, right = 0, up = 0, down = 0;
+        for (int i = 3; i < arm - 1; ++i) {
+            bool l = false, r = false, u = false, d = false;
+            for (int j = -2; j <= 1; ++j) {
+                l = l || shot.white(cx - i, cy + j);
+                r = r || shot.white(cx + i, cy + j);
+                u = u || shot.white(cx + j, cy - i);
+                d = d || shot.white(cx + j, cy + i);
+            }
+            left += l;
+            right += r;
+            up += u;
+            down += d;
+        }
+        const int needed = (arm - 4) * 9 / 10;
+        return (left >= needed) + (right >= needed) + (up >= needed) + (down >= needed);
+    }
+
+    std::string scratch; // a temporary folder of the test's own, removed after it
+    std::unique_ptr<GameProcess> game;
+    std::string window;
+    std::string area; // the window on the screen, as an X geometry WIDTHxHEIGHT+X+Y
+};
