@@ -73,8 +73,11 @@ TEST_F(FrameCycleTest, KeyTableSharesSlotsAndTakesOnce) {
 }
 
 TEST_F(FrameCycleTest, ClassicSpecialKeysShareSlotsAndModifiersAreIgnored) {
-    // F1 to F12, the arrows, Page Up and Down, Home, End and Insert.
+    // F1 to F12 but F11 (the window's own full-screen key, which never reaches the table), the
+    // arrows, Page Up and Down, Home, End and Insert.
     for (int code = 1; code <= 12; ++code) {
+        if (code == GLUT_KEY_F11)
+            continue;
         specialCallback(code, 0, 0);
         EXPECT_EQ(view->takeKey(code), 1) << code;
     }
