@@ -273,7 +273,7 @@ TEST_F(EndToEndTest, EscAndClosingTheWindowEndTheGameWithStatusZero) {
     for (const bool byEscape : {true, false}) {
         SCOPED_TRACE(byEscape ? "Esc" : "window closed");
         window.clear();
-        ASSERT_NO_FATAL_FAILURE(startGame(860, 560));
+        ASSERT_NO_FATAL_FAILURE(startGame(880, 600));
         if (byEscape)
             press("Escape");
         else
