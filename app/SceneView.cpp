@@ -1,6 +1,7 @@
 // SceneView: the 3-D window whose idle call runs the whole frame cycle.
 #include "app/SceneView.h"
 
+#include "core/HitCandidates.h"
 #include "core/SpaceObject.h"
 #include "objects/PlayerShip.h"
 
@@ -30,7 +31,11 @@ void SceneView::idle(float dt) {
 void SceneView::simulate(float dt) {
     player->control(this);
     sceneRoot->moveChain(dt);
-    sceneRoot->updateChain(dt);
+    {
+        // Ends before the sweep, which deletes objects the candidates point to.
+        HitCandidates candidates(SpaceObject::root);
+        sceneRoot->updateChain(dt);
+    }
     sweepDead();
 }
 
