@@ -1,0 +1,68 @@
+// ImageCache: every image file decoded once per content, so textures made again and again from
+// one file (a photon per shot, an explosion per hit) only upload pixels that are already decoded.
+#include "assets/ImageCache.h"
+
+#include "assets/BitmapFile.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+int ImageCache::decodeCount = 0;
+std::map<std::pair<std::string, int>, ImageCache::Entry> ImageCache::entries;
+
+namespace {
+
+template <class Source>
+std::shared_ptr<const ImageCache::Picture> decode(const Source& open, int maxSide) {
+    auto picture = std::make_shared<ImageCache::Picture>();
+    std::unique_ptr<BitmapFile> bitmap = open(picture->width, picture->height, maxSide);
+    const unsigned char* pixels = bitmap->readPixels();
+    picture->rowAlignment = bitmap->rowAlignment;
+    picture->pixels.assign(pixels, pixels + bitmap->byteCount);
+    ++ImageCache::decodeCount;
+    return picture;
+}
+
+// The whole of a regular file of at most limit bytes; false for anything else.
+bool readWhole(FILE* file, long limit, std::vector<unsigned char>& bytes) {
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit)
+        return false;
+    bytes.resize(static_cast<size_t>(status.st_size));
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    // A file that changed size while being read is not a settled picture to keep.
+    return got == bytes.size() && std::fgetc(file) == EOF;
+}
+
+} // namespace
+
+std::shared_ptr<const ImageCache::Picture> ImageCache::load(const char* imageFile, int maxSide) {
+    std::vector<unsigned char> bytes;
+    FILE* file = std::fopen(imageFile, "rb");
+    const bool whole = file != nullptr && readWhole(file, maxKeptBytes, bytes);
+    if (file != nullptr)
+        std::fclose(file);
+    if (!whole)
+        return decode(
+            [imageFile](int& w, int& h, int side) {
+                return std::make_unique<BitmapFile>(imageFile, w, h, side);
+            },
+            maxSide);
+
+    Entry& entry = entries[std::make_pair(std::string(imageFile), maxSide)];
+    if (entry.picture == nullptr || entry.bytes != bytes) {
+        // Decoded from the bytes just compared, so what is kept is what those bytes make.
+        entry.picture = decode(
+            [&bytes](int& w, int& h, int side) {
+                return std::make_unique<BitmapFile>(bytes.data(), bytes.size(), w, h, side);
+            },
+            maxSide);
+        entry.bytes = std::move(bytes);
+    }
+    return entry.picture;
+}
+
+void ImageCache::clear() {
+    entries.clear();
+}
