@@ -3,10 +3,7 @@
 #include "assets/ImageCache.h"
 
 #include "assets/BitmapFile.h"
-
-#include <sys/stat.h>
-
-#include <cstdio>
+#include "assets/FileBytes.h"
 
 int ImageCache::decodeCount = 0;
 std::map<std::pair<std::string, int>, ImageCache::Entry> ImageCache::entries;
@@ -24,26 +21,11 @@ std::shared_ptr<const ImageCache::Picture> decode(const Source& open, int maxSid
     return picture;
 }
 
-// The whole of a regular file of at most limit bytes; false for anything else.
-bool readWhole(FILE* file, long limit, std::vector<unsigned char>& bytes) {
-    struct stat status;
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit)
-        return false;
-    bytes.resize(static_cast<size_t>(status.st_size));
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    // A file that changed size while being read is not a settled picture to keep.
-    return got == bytes.size() && std::fgetc(file) == EOF;
-}
-
 } // namespace
 
 std::shared_ptr<const ImageCache::Picture> ImageCache::load(const char* imageFile, int maxSide) {
     std::vector<unsigned char> bytes;
-    FILE* file = std::fopen(imageFile, "rb");
-    const bool whole = file != nullptr && readWhole(file, maxKeptBytes, bytes);
-    if (file != nullptr)
-        std::fclose(file);
-    if (!whole)
+    if (!FileBytes::read(imageFile, maxKeptBytes, bytes))
         return decode(
             [imageFile](int& w, int& h, int side) {
                 return std::make_unique<BitmapFile>(imageFile, w, h, side);

@@ -2,7 +2,7 @@
 // player's ship and fires photons at it.
 #include "objects/EnemyShip.h"
 
-#include "assets/ShipModel.h"
+#include "assets/ModelCache.h"
 #include "objects/Explosion.h"
 #include "objects/Photon.h"
 #include "objects/Planet.h"
@@ -24,7 +24,7 @@ EnemyShip::EnemyShip(const Vec4& position_)
     mass = 0.1f;
     chasing = 1;
     shotTimer = 0.0f;
-    ShipModel::read(vertices, texCoords, vertexCount, radius);
+    ModelCache::read(vertices, texCoords, vertexCount, radius);
 }
 
 EnemyShip::~EnemyShip() {
