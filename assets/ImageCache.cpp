@@ -24,6 +24,10 @@ std::shared_ptr<const ImageCache::Picture> decode(const Source& open, int maxSid
 } // namespace
 
 std::shared_ptr<const ImageCache::Picture> ImageCache::load(const char* imageFile, int maxSide) {
+    Entry& entry = entries[std::make_pair(std::string(imageFile), maxSide)];
+    if (entry.picture != nullptr && FileBytes::holds(imageFile, entry.bytes))
+        return entry.picture;
+
     std::vector<unsigned char> bytes;
     if (!FileBytes::read(imageFile, maxKeptBytes, bytes))
         return decode(
@@ -31,17 +35,13 @@ std::shared_ptr<const ImageCache::Picture> ImageCache::load(const char* imageFil
                 return std::make_unique<BitmapFile>(imageFile, w, h, side);
             },
             maxSide);
-
-    Entry& entry = entries[std::make_pair(std::string(imageFile), maxSide)];
-    if (entry.picture == nullptr || entry.bytes != bytes) {
-        // Decoded from the bytes just compared, so what is kept is what those bytes make.
-        entry.picture = decode(
-            [&bytes](int& w, int& h, int side) {
-                return std::make_unique<BitmapFile>(bytes.data(), bytes.size(), w, h, side);
-            },
-            maxSide);
-        entry.bytes = std::move(bytes);
-    }
+    // Decoded from the bytes just read, so what is kept is what those bytes make.
+    entry.picture = decode(
+        [&bytes](int& w, int& h, int side) {
+            return std::make_unique<BitmapFile>(bytes.data(), bytes.size(), w, h, side);
+        },
+        maxSide);
+    entry.bytes = std::move(bytes);
     return entry.picture;
 }
 

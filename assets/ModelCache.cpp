@@ -22,28 +22,24 @@ float* copyOf(const std::vector<float>& source) {
     return copy;
 }
 
-bool readBoth(std::vector<unsigned char>& geo, std::vector<unsigned char>& tex) {
-    return FileBytes::read(geoFile, ModelCache::maxKeptBytes, geo) &&
-           FileBytes::read(texFile, ModelCache::maxKeptBytes, tex);
-}
-
 } // namespace
 
 void ModelCache::read(float*& vertices, float*& texCoords, int& vertexCount, float& radius) {
-    std::vector<unsigned char> geo, tex;
-    const bool readable = readBoth(geo, tex);
-    if (!readable || !valid || geo != kept.geoBytes || tex != kept.texBytes) {
+    if (!valid || !FileBytes::holds(geoFile, kept.geoBytes) ||
+        !FileBytes::holds(texFile, kept.texBytes)) {
         ++parseCount;
+        valid = false;
+        std::vector<unsigned char> geo, tex;
+        const bool readable = FileBytes::read(geoFile, maxKeptBytes, geo) &&
+                              FileBytes::read(texFile, maxKeptBytes, tex);
         if (!readable || ShipModel::load(geoFile, texFile, vertices, texCoords, vertexCount,
                                          radius) != nullptr) {
             // Missing, unusual or vanished files: the reader's own answer, messages and all.
             ShipModel::read(vertices, texCoords, vertexCount, radius);
             return;
         }
-        // Kept only when the files still hold the bytes compared before the parse.
-        std::vector<unsigned char> geoAfter, texAfter;
-        valid = readBoth(geoAfter, texAfter) && geoAfter == geo && texAfter == tex;
-        if (!valid)
+        // Kept only when the files still hold the bytes read before the parse.
+        if (!FileBytes::holds(geoFile, geo) || !FileBytes::holds(texFile, tex))
             return;
         kept.geoBytes = std::move(geo);
         kept.texBytes = std::move(tex);
@@ -52,6 +48,7 @@ void ModelCache::read(float*& vertices, float*& texCoords, int& vertexCount, flo
         kept.texCoords.assign(texCoords, texCoords + 2 * entries);
         kept.vertexCount = vertexCount;
         kept.radius = radius;
+        valid = true;
         delete[] vertices;
         delete[] texCoords;
     }

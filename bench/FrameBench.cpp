@@ -155,16 +155,24 @@ std::string frameJson(const Timings& t) {
     return "\"frame_us\": " + json(summarise(t.frame)) + ", \"cpu_us\": " + json(summarise(t.cpu));
 }
 
-// Opens the game's window and builds the game in it. GLUT events are never processed here, so the
-// viewport is set as the window system's first reshape sets it in the running game.
-Game* openGame(int argc, char** argv, int width, int height) {
+void openWindow(int argc, char** argv, int width, int height) {
     glutInit(&argc, argv);
     glutInitWindowSize(width, height);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Kestrion");
+}
+
+// Builds the game in the open window. GLUT events are never processed here, so the viewport is
+// set as the window system's first reshape sets it in the running game.
+Game* buildGame(int width, int height) {
     Game* game = new Game();
     glViewport(0, 0, width, height);
     return game;
+}
+
+Game* openGame(int argc, char** argv, int width, int height) {
+    openWindow(argc, argv, width, height);
+    return buildGame(width, height);
 }
 
 // A closed hull of quads as big as the game's fighter, with texture coordinates over the whole
@@ -229,14 +237,18 @@ int runModel(int argc, char** argv, int frames) {
         return 1;
     }
 
+    openWindow(argc, argv, gameSide, gameSide);
+    // The scene set-up alone: images, model files and the six ships' copies of the model.
+    const double cpuStart = cpuMicros();
     const Clock::time_point start = Clock::now();
-    Game* game = openGame(argc, argv, gameSide, gameSide);
+    Game* game = buildGame(gameSide, gameSide);
     const double loadMs = microsSince(start) / 1000.0;
+    const double loadCpuMs = (cpuMicros() - cpuStart) / 1000.0;
     game->idle(frameDt);
     const Timings t = run(game, frames, Load{0, 0});
     fs::remove_all(folder, error);
-    std::printf("{\"vertices\": %d, \"load_ms\": %.1f, %s}\n", modelVertices, loadMs,
-                frameJson(t).c_str());
+    std::printf("{\"vertices\": %d, \"load_ms\": %.1f, \"load_cpu_ms\": %.1f, %s}\n", modelVertices,
+                loadMs, loadCpuMs, frameJson(t).c_str());
     return 0;
 }
 
