@@ -1,6 +1,7 @@
 // SceneView: the 3-D window whose idle call runs the whole frame cycle.
 #include "app/SceneView.h"
 
+#include "core/HitCandidates.h"
 #include "core/SpaceObject.h"
 #include "objects/PlayerShip.h"
 
@@ -49,7 +50,11 @@ void SceneView::simulate(float dt) {
     dt = std::min(dt, longestStep);
     player->control(this);
     sceneRoot->moveChain(dt);
-    sceneRoot->updateChain(dt);
+    {
+        // Ends before the sweep, which deletes objects the candidates point to.
+        HitCandidates candidates(SpaceObject::root);
+        sceneRoot->updateChain(dt);
+    }
     sweepDead();
 }
 

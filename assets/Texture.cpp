@@ -1,7 +1,7 @@
 // Texture: one OpenGL 2-D texture made from an image file.
 #include "assets/Texture.h"
 
-#include "assets/BitmapFile.h"
+#include "assets/ImageCache.h"
 
 #include <GL/gl.h>
 
@@ -23,19 +23,16 @@ Texture::Texture(const char* imageFile) : id(0) {
 
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
-    int width = 0;
-    int height = 0;
-    BitmapFile bitmap(imageFile, width, height, maxSide);
+    const std::shared_ptr<const ImageCache::Picture> picture = ImageCache::load(imageFile, maxSide);
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 
-    const unsigned char* pixels = bitmap.readPixels();
-    glPixelStorei(GL_UNPACK_ALIGNMENT, bitmap.rowAlignment);
-    glTexImage2D(GL_TEXTURE_2D, 0, rgbComponents, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, picture->rowAlignment);
+    glTexImage2D(GL_TEXTURE_2D, 0, rgbComponents, picture->width, picture->height, 0, GL_RGB,
+                 GL_UNSIGNED_BYTE, picture->pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, defaultUnpackAlignment);
     glDisable(GL_TEXTURE_2D);
     ++liveCount;

@@ -1,4 +1,5 @@
 // Micro-benchmarks of the object core: vector arithmetic and the swept-sphere search.
+#include "core/HitCandidates.h"
 #include "core/SpaceObject.h"
 
 #include <benchmark/benchmark.h>
@@ -59,10 +60,9 @@ void sweepTest(benchmark::State& state) {
 }
 BENCHMARK(sweepTest);
 
-// A photon searching a list of n objects scattered through the star box, about a third of them in reach.
-void nearestHit(benchmark::State& state) {
+// n objects scattered through the star box, moving; solid(i) says whether object i has a radius.
+template <class Solid> std::vector<BenchObject*> scatter(int n, const Solid& solid) {
     SpaceObject::root = nullptr;
-    const int n = static_cast<int>(state.range(0));
     std::vector<BenchObject*> objects;
     unsigned seed = 12345;
     auto next = [&seed] {
@@ -72,11 +72,25 @@ void nearestHit(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         auto* o = new BenchObject(Vec4(next() * 20, next() * 20, next() * 20, 1));
         o->velocity = Vec4(next(), next(), next(), 1);
-        o->radius = (i % 3 == 0) ? 0.4f : 0.0f;
+        o->radius = solid(i) ? 0.4f : 0.0f;
         if (SpaceObject::root != o)
             SpaceObject::root->append(o);
         objects.push_back(o);
     }
+    return objects;
+}
+
+void release(std::vector<BenchObject*>& objects) {
+    for (BenchObject* o : objects)
+        delete o;
+    SpaceObject::root = nullptr;
+}
+
+// A photon searching a list of n objects scattered through the star box, about a third of them in
+// reach.
+void nearestHit(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<BenchObject*> objects = scatter(n, [](int i) { return i % 3 == 0; });
     BenchObject photon(Vec4(0, 0, 0, 1));
     photon.velocity = Vec4(3, 0, 0, 1);
     for (auto _ : state) {
@@ -85,10 +99,26 @@ void nearestHit(benchmark::State& state) {
         benchmark::DoNotOptimize(photon.nearestHit(SpaceObject::root, &best, &contact, nullptr));
     }
     state.SetComplexityN(n);
-    for (BenchObject* o : objects)
-        delete o;
-    SpaceObject::root = nullptr;
+    release(objects);
 }
 BENCHMARK(nearestHit)->Arg(14)->Arg(300)->Arg(1000)->Complexity(benchmark::oN);
+
+// The game's case through the kept candidates: 14 solid objects, the rest photons of radius 0.
+void candidateHit(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<BenchObject*> objects = scatter(n, [](int i) { return i < 14; });
+    BenchObject photon(Vec4(0, 0, 0, 1));
+    photon.velocity = Vec4(3, 0, 0, 1);
+    HitCandidates candidates(SpaceObject::root);
+    for (auto _ : state) {
+        float best = 0.016f;
+        Vec4 contact;
+        benchmark::DoNotOptimize(
+            HitCandidates::nearestHit(&photon, SpaceObject::root, &best, &contact, nullptr));
+    }
+    state.SetComplexityN(n);
+    release(objects);
+}
+BENCHMARK(candidateHit)->Arg(14)->Arg(300)->Arg(1000)->Complexity(benchmark::o1);
 
 } // namespace

@@ -1,5 +1,5 @@
-// FrameBench: times the real game's frame cycle in a real window, against an empty frame and a
-// stress scene.
+// FrameBench: times the real game's frame cycle in a real window, against an empty frame, a stress
+// scene, a crowd of photons, a large window and a heavy ship model.
 #include "app/Game.h"
 #include "app/GlutWindow.h"
 #include "assets/Texture.h"
@@ -9,10 +9,16 @@
 
 #include <GL/glut.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,10 +30,22 @@ const int defaultFrames = 1200;     // frames per scenario
 const float frameDt = 1.0f / 60.0f; // seconds of simulated time per frame
 const int stressPhotons = 300;      // live photons kept in the stress scene
 const int stressExplosions = 20;    // live explosions kept in the stress scene
+const int crowdPhotons = 1000;      // live photons kept in the crowd scene
 const int shotEvery = 12;           // frames between scripted shots
+const int gameSide = 400;           // pixels, the game's window
+const int largeWidth = 1280;        // pixels, the large window
+const int largeHeight = 1024;       // pixels
+const int modelVertices = 400000;   // vertices of the heavy ship model
 
 double microsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// Process CPU time, every thread included: llvmpipe rasterises on threads of its own.
+double cpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 struct Summary {
@@ -66,7 +84,12 @@ void pressScriptedKeys(GlutWindow* window, int frame) {
 }
 
 struct Timings {
-    std::vector<double> sim, frame;
+    std::vector<double> sim, frame, cpu; // microseconds per frame
+};
+
+struct Load {
+    int photons;    // live photons kept in the scene
+    int explosions; // live explosions kept in the scene
 };
 
 int countType(int type) {
@@ -76,13 +99,13 @@ int countType(int type) {
     return n;
 }
 
-// Keeps the stress scene topped up with slowly drifting photons and with explosions.
-void topUpStress(SceneView* game, unsigned& seed) {
+// Keeps the scene topped up with slowly drifting photons and with explosions.
+void topUp(SceneView* game, const Load& load, unsigned& seed) {
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
         return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f * 2.0f - 1.0f;
     };
-    for (int n = countType(5); n < stressPhotons; ++n) {
+    for (int n = countType(5); n < load.photons; ++n) {
         // Above and below the plane of the orbits, where the camera sees them and no planet is hit.
         const float side = next() < 0.0f ? -1.0f : 1.0f;
         const Vec4 where(next() * 12.0f, side * (2.0f + 4.0f * (next() + 1.0f)), next() * 12.0f,
@@ -90,39 +113,164 @@ void topUpStress(SceneView* game, unsigned& seed) {
         const Vec4 heading(next() * 0.05f, next() * 0.05f, next() * 0.05f, 1.0f);
         SpaceObject::root->append(new Photon(where, heading, game->player));
     }
-    for (int n = countType(4); n < stressExplosions; ++n)
+    for (int n = countType(4); n < load.explosions; ++n)
         SpaceObject::root->append(
             new Explosion(Vec4(next() * 4.0f, next() * 4.0f, 5.0f + next(), 1.0f)));
 }
 
-Timings run(SceneView* game, int frames, bool stress) {
+Timings run(SceneView* game, int frames, const Load& load) {
     Timings t;
     unsigned seed = 2024;
     for (int frame = 0; frame < frames; ++frame) {
         pressScriptedKeys(game, frame);
-        if (stress)
-            topUpStress(game, seed);
+        topUp(game, load, seed);
+        const double cpuStart = cpuMicros();
         const Clock::time_point start = Clock::now();
         game->simulate(frameDt);
         t.sim.push_back(microsSince(start));
         game->render();
         glFinish();
         t.frame.push_back(microsSince(start));
+        t.cpu.push_back(cpuMicros() - cpuStart);
     }
     return t;
 }
 
-std::vector<double> runEmpty(int frames) {
-    std::vector<double> samples;
+Timings runEmpty(int frames) {
+    Timings t;
     for (int frame = 0; frame < frames; ++frame) {
+        const double cpuStart = cpuMicros();
         const Clock::time_point start = Clock::now();
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glutSwapBuffers();
         glFinish();
-        samples.push_back(microsSince(start));
+        t.frame.push_back(microsSince(start));
+        t.cpu.push_back(cpuMicros() - cpuStart);
     }
-    return samples;
+    return t;
+}
+
+std::string frameJson(const Timings& t) {
+    return "\"frame_us\": " + json(summarise(t.frame)) + ", \"cpu_us\": " + json(summarise(t.cpu));
+}
+
+void openWindow(int argc, char** argv, int width, int height) {
+    glutInit(&argc, argv);
+    glutInitWindowSize(width, height);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutCreateWindow("Kestrion");
+}
+
+// Builds the game in the open window. GLUT events are never processed here, so the viewport is
+// set as the window system's first reshape sets it in the running game.
+Game* buildGame(int width, int height) {
+    Game* game = new Game();
+    glViewport(0, 0, width, height);
+    return game;
+}
+
+Game* openGame(int argc, char** argv, int width, int height) {
+    openWindow(argc, argv, width, height);
+    return buildGame(width, height);
+}
+
+// A closed hull of quads as big as the game's fighter, with texture coordinates over the whole
+// image: a legitimate model of many vertices, written as the model tool writes its files.
+bool writeHeavyModel(const std::string& folder) {
+    const int slices = 400;                            // quads around the hull
+    const int stacks = modelVertices / (4 * slices);   // quads from nose to tail
+    const float halfWidth = 0.15f, halfHeight = 0.08f; // world units
+    const float halfLength = 0.4f;                     // world units
+    FILE* geo = std::fopen((folder + "/ship.geo").c_str(), "w");
+    FILE* tex = std::fopen((folder + "/ship.tex").c_str(), "w");
+    bool ok = geo != nullptr && tex != nullptr;
+    if (ok) {
+        std::fprintf(geo, "%d\n", 4 * slices * stacks);
+        std::fprintf(tex, "%d\n", 4 * slices * stacks);
+        const int corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < stacks && ok; ++i)
+            for (int j = 0; j < slices; ++j)
+                for (const auto& c : corners) {
+                    const float s = static_cast<float>(j + c[0]) / slices;
+                    const float t = static_cast<float>(i + c[1]) / stacks;
+                    const float along = 3.14159265f * t; // radians, nose to tail
+                    const float around = 6.28318531f * s;
+                    const float ring = std::sin(along);
+                    std::fprintf(geo, "%.6f %.6f %.6f\n", halfWidth * ring * std::cos(around),
+                                 halfHeight * ring * std::sin(around),
+                                 halfLength * std::cos(along));
+                    ok = std::fprintf(tex, "%.6f %.6f\n", s, t) > 0;
+                }
+    }
+    if (geo != nullptr)
+        ok = std::fclose(geo) == 0 && ok;
+    if (tex != nullptr)
+        ok = std::fclose(tex) == 0 && ok;
+    return ok;
+}
+
+// The game at 1280 x 1024, in a process of its own.
+int runLarge(int argc, char** argv, int frames) {
+    Game* game = openGame(argc, argv, largeWidth, largeHeight);
+    game->idle(frameDt);
+    const Timings t = run(game, frames, Load{0, 0});
+    std::printf("{%s}\n", frameJson(t).c_str());
+    return 0;
+}
+
+// The game with six ships of the heavy model, in a process of its own, in a folder that holds the
+// model beside links to the game's images.
+int runModel(int argc, char** argv, int frames) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/kestrion-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return 1;
+    const fs::path folder = pattern;
+    const fs::path data = fs::current_path();
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data, error))
+        if (entry.path().extension() == ".bmp")
+            fs::create_symlink(entry.path(), folder / entry.path().filename(), error);
+    if (!writeHeavyModel(folder.string()) || chdir(folder.c_str()) != 0) {
+        fs::remove_all(folder, error);
+        return 1;
+    }
+
+    openWindow(argc, argv, gameSide, gameSide);
+    // The scene set-up alone: images, model files and the six ships' copies of the model.
+    const double cpuStart = cpuMicros();
+    const Clock::time_point start = Clock::now();
+    Game* game = buildGame(gameSide, gameSide);
+    const double loadMs = microsSince(start) / 1000.0;
+    const double loadCpuMs = (cpuMicros() - cpuStart) / 1000.0;
+    game->idle(frameDt);
+    const Timings t = run(game, frames, Load{0, 0});
+    fs::remove_all(folder, error);
+    std::printf("{\"vertices\": %d, \"load_ms\": %.1f, \"load_cpu_ms\": %.1f, %s}\n", modelVertices,
+                loadMs, loadCpuMs, frameJson(t).c_str());
+    return 0;
+}
+
+// Runs this program again on one scenario and returns the JSON object it prints last.
+std::string runApart(const char* scenario) {
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return "null";
+    const std::string command = std::string("'") + self + "' --scenario " + scenario;
+    FILE* child = popen(command.c_str(), "r");
+    if (child == nullptr)
+        return "null";
+    std::string last = "null";
+    char line[1024];
+    while (std::fgets(line, sizeof line, child) != nullptr)
+        if (line[0] == '{') {
+            last = line;
+            last.erase(last.find_last_not_of("\r\n") + 1);
+        }
+    if (pclose(child) != 0)
+        return "null";
+    return last;
 }
 
 } // namespace
@@ -132,46 +280,64 @@ int main(int argc, char** argv) {
     if (const char* env = std::getenv("KESTRION_BENCH_FRAMES"))
         frames = std::max(10, std::atoi(env));
 
+    if (argc == 3 && std::strcmp(argv[1], "--scenario") == 0) {
+        int one = 1;
+        if (std::strcmp(argv[2], "large") == 0)
+            return runLarge(one, argv, frames);
+        if (std::strcmp(argv[2], "model") == 0)
+            return runModel(one, argv, frames);
+        return 2;
+    }
+
     const Clock::time_point launch = Clock::now();
-    glutInit(&argc, argv);
-    glutInitWindowSize(400, 400);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutCreateWindow("Kestrion");
-    Game* game = new Game();
+    Game* game = openGame(argc, argv, gameSide, gameSide);
     game->idle(frameDt);
     glFinish();
     const double startupMs = microsSince(launch) / 1000.0;
 
-    const Timings play = run(game, frames, false);
-    const std::vector<double> empty = runEmpty(frames);
-    const Timings stress = run(game, frames, true);
+    const Timings play = run(game, frames, Load{0, 0});
+    const Timings empty = runEmpty(frames);
+    const Timings stress = run(game, frames, Load{stressPhotons, stressExplosions});
+    const Timings crowd = run(game, frames, Load{crowdPhotons, 0});
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const int liveTextures = Texture::liveCount;
 
-    const Summary playSim = summarise(play.sim), playFrame = summarise(play.frame);
-    const Summary emptyFrame = summarise(empty);
-    const Summary stressSim = summarise(stress.sim), stressFrame = summarise(stress.frame);
+    const std::string large = runApart("large");
+    const std::string model = runApart("model");
 
+    const Summary playFrame = summarise(play.frame), emptyFrame = summarise(empty.frame);
     std::printf("Kestrion frame benchmark: %d frames per scenario, dt %.4f s, %s\n", frames,
-                frameDt, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                frameDt, renderer.c_str());
     std::printf("startup to first frame: %.1f ms\n", startupMs);
-    std::printf("%-8s %12s %12s %12s   %12s %12s %12s\n", "", "sim p50 us", "sim p99", "sim max",
-                "frame p50 us", "frame p99", "frame max");
-    auto row = [](const char* name, const Summary* sim, const Summary& frame) {
-        if (sim)
-            std::printf("%-8s %12.1f %12.1f %12.1f   ", name, sim->p50, sim->p99, sim->max);
-        else
+    std::printf("%-8s %12s %12s %12s   %12s %12s %12s   %12s\n", "", "sim p50 us", "sim p99",
+                "sim max", "frame p50 us", "frame p99", "frame max", "cpu p50 us");
+    auto row = [](const char* name, const Timings& t) {
+        if (!t.sim.empty()) {
+            const Summary sim = summarise(t.sim);
+            std::printf("%-8s %12.1f %12.1f %12.1f   ", name, sim.p50, sim.p99, sim.max);
+        } else {
             std::printf("%-8s %12s %12s %12s   ", name, "-", "-", "-");
-        std::printf("%12.1f %12.1f %12.1f\n", frame.p50, frame.p99, frame.max);
+        }
+        const Summary frame = summarise(t.frame);
+        std::printf("%12.1f %12.1f %12.1f   %12.1f\n", frame.p50, frame.p99, frame.max,
+                    summarise(t.cpu).p50);
     };
-    row("game", &playSim, playFrame);
-    row("empty", nullptr, emptyFrame);
-    row("stress", &stressSim, stressFrame);
+    row("game", play);
+    row("empty", empty);
+    row("stress", stress);
+    row("crowd", crowd);
+    std::printf("large (%d x %d): %s\nmodel: %s\n", largeWidth, largeHeight, large.c_str(),
+                model.c_str());
     std::printf("game / empty frame (p50): %.2f; live textures at the end: %d\n",
-                playFrame.p50 / emptyFrame.p50, Texture::liveCount);
-    std::printf("{\"kestrion_bench\": 1, \"frames\": %d, \"dt\": %.6f, \"startup_ms\": %.1f, "
-                "\"game\": {\"sim_us\": %s, \"frame_us\": %s}, \"empty\": {\"frame_us\": %s}, "
-                "\"stress\": {\"sim_us\": %s, \"frame_us\": %s}, \"game_to_empty_p50\": %.2f}\n",
-                frames, frameDt, startupMs, json(playSim).c_str(), json(playFrame).c_str(),
-                json(emptyFrame).c_str(), json(stressSim).c_str(), json(stressFrame).c_str(),
-                playFrame.p50 / emptyFrame.p50);
+                playFrame.p50 / emptyFrame.p50, liveTextures);
+    std::printf("{\"kestrion_bench\": 2, \"frames\": %d, \"dt\": %.6f, \"startup_ms\": %.1f, "
+                "\"game\": {\"sim_us\": %s, %s}, \"empty\": {%s}, "
+                "\"stress\": {\"sim_us\": %s, %s}, \"crowd\": {\"sim_us\": %s, %s}, "
+                "\"large\": %s, \"model\": %s, \"game_to_empty_p50\": %.2f}\n",
+                frames, frameDt, startupMs, json(summarise(play.sim)).c_str(),
+                frameJson(play).c_str(), frameJson(empty).c_str(),
+                json(summarise(stress.sim)).c_str(), frameJson(stress).c_str(),
+                json(summarise(crowd.sim)).c_str(), frameJson(crowd).c_str(), large.c_str(),
+                model.c_str(), playFrame.p50 / emptyFrame.p50);
     return 0;
 }

@@ -98,8 +98,7 @@ void SpaceObject::drawChain() {
 // Swept spheres: the earliest time t >= 1e-5 s at which |p + t v| = rsum along straight-line
 // motion.
 int SpaceObject::sweepTest(SpaceObject* other, float* time, Vec4* contact) {
-    const float minRadiusSum = 0.00001f; // world units
-    const float minTime = 0.00001f;      // seconds
+    const float minTime = 0.00001f; // seconds
 
     const float rsum = other->radius + radius;
     if (!(rsum > minRadiusSum))
@@ -142,33 +141,40 @@ int SpaceObject::sweepTest(SpaceObject* other, float* time, Vec4* contact) {
     return 1;
 }
 
+SpaceObject::HitSearch::HitSearch(SpaceObject* searcher_, float limit_, SpaceObject* ignore_)
+    : searcher(searcher_), ignore(ignore_), limit(limit_), result(nullptr), time(0.0f), contact() {}
+
+void SpaceObject::HitSearch::offer(SpaceObject* n) {
+    if (n == searcher || n == ignore)
+        return;
+    float t;
+    Vec4 point;
+    if (!searcher->sweepTest(n, &t, &point))
+        return;
+    if (!(t < limit))
+        return;
+    if (result == nullptr || t <= time) {
+        result = n;
+        time = t;
+        contact = point;
+    }
+}
+
+SpaceObject* SpaceObject::HitSearch::finish(float* best, Vec4* point) const {
+    if (result != nullptr) {
+        *best = time;
+        *point = contact;
+    }
+    return result;
+}
+
 // The earliest contact strictly before *best. Walking head to tail and keeping a later object on an
 // equal time picks the same object as a tail-first search that replaces only on a strictly smaller
 // time, without recursion as deep as the list is long.
 SpaceObject* SpaceObject::nearestHit(SpaceObject* chain, float* best, Vec4* contact,
                                      SpaceObject* ignore) {
-    const float limit = *best;
-    SpaceObject* result = nullptr;
-    float resultTime = 0.0f;
-    Vec4 resultContact;
-    for (SpaceObject* n = chain; n != nullptr; n = n->next) {
-        if (n == this || n == ignore)
-            continue;
-        float t;
-        Vec4 point;
-        if (!sweepTest(n, &t, &point))
-            continue;
-        if (!(t < limit))
-            continue;
-        if (result == nullptr || t <= resultTime) {
-            result = n;
-            resultTime = t;
-            resultContact = point;
-        }
-    }
-    if (result != nullptr) {
-        *best = resultTime;
-        *contact = resultContact;
-    }
-    return result;
+    HitSearch search(this, *best, ignore);
+    for (SpaceObject* n = chain; n != nullptr; n = n->next)
+        search.offer(n);
+    return search.finish(best, contact);
 }

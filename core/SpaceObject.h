@@ -15,6 +15,25 @@ public:
     // The first object ever constructed: head of the object list.
     static SpaceObject* root;
 
+    // Spheres whose radii sum to no more than this never collide.
+    static constexpr float minRadiusSum = 0.00001f; // world units
+
+    // A nearest-hit search under way: objects are offered in list order, and the earliest contact
+    // strictly before limit is kept, a later object winning a tie.
+    struct HitSearch {
+        SpaceObject* searcher; // the object whose path is swept
+        SpaceObject* ignore;   // never a candidate; may be null
+        float limit;           // seconds: contacts at or after it do not count
+        SpaceObject* result;   // the object kept so far, or null
+        float time;            // seconds from now to the contact with result
+        Vec4 contact;          // world units, the point of contact with result
+
+        HitSearch(SpaceObject* searcher, float limit, SpaceObject* ignore);
+        void offer(SpaceObject* n);
+        // Writes the kept time and contact when there is a result, and returns it.
+        SpaceObject* finish(float* best, Vec4* point) const;
+    };
+
     explicit SpaceObject(const Vec4& position);
 
     virtual void kill();

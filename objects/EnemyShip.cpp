@@ -2,7 +2,7 @@
 // player's ship and fires photons at it.
 #include "objects/EnemyShip.h"
 
-#include "assets/ShipModel.h"
+#include "assets/ModelCache.h"
 #include "objects/Explosion.h"
 #include "objects/Photon.h"
 #include "objects/Planet.h"
@@ -24,7 +24,7 @@ EnemyShip::EnemyShip(const Vec4& position_)
     mass = 0.1f;
     chasing = 1;
     shotTimer = 0.0f;
-    ShipModel::read(vertices, texCoords, vertexCount, radius);
+    ModelCache::read(vertices, texCoords, vertexCount, radius);
 }
 
 EnemyShip::~EnemyShip() {
@@ -110,10 +110,13 @@ void EnemyShip::draw() {
     const float angle = static_cast<float>(std::acos(h.z) * -degreesPerRadian);
     glRotatef(angle, axis.x, axis.y, axis.z);
 
-    glBegin(GL_QUADS);
-    for (int i = 0; i < vertexCount; ++i) {
-        glTexCoord2f(texCoords[2 * i], texCoords[2 * i + 1]);
-        glVertex3f(vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]);
-    }
-    glEnd();
+    // One call for the whole model, where one call a vertex costs a large model dearly; the
+    // vertices reach the rasteriser as they do from glBegin and glEnd, so the pixels are the same.
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, vertices);
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    glDrawArrays(GL_QUADS, 0, vertexCount);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
 }

@@ -1,6 +1,7 @@
 // Photon: a torpedo that flies straight, hits the first object on its path, and expires after 10 s.
 #include "objects/Photon.h"
 
+#include "core/HitCandidates.h"
 #include "objects/Explosion.h"
 
 namespace {
@@ -26,7 +27,8 @@ void Photon::update(float dt) {
 
     float limit = dt;
     Vec4 contact;
-    SpaceObject* target = nearestHit(SpaceObject::root, &limit, &contact, owner);
+    SpaceObject* target =
+        HitCandidates::nearestHit(this, SpaceObject::root, &limit, &contact, owner);
     if (target != nullptr) {
         kill();
         const int targetType = target->type();

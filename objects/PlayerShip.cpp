@@ -151,8 +151,12 @@ void PlayerShip::draw() {
     }
     // Mesa queues bitmap text and otherwise draws it with the next object's texture in use, which
     // then keeps that texture's storage alive after glDeleteTextures: a leak per photon and
-    // explosion.
-    glFlush();
+    // explosion. Any draw empties that queue, and one point outside the view draws no pixel and
+    // costs far less than a glFlush, which hands the whole frame so far to the rasteriser.
+    const float outside = -1.0f; // a coordinate beyond the 0..1 view of the display
+    glBegin(GL_POINTS);
+    glVertex2f(outside, outside);
+    glEnd();
 
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

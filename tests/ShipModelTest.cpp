@@ -1,4 +1,5 @@
 #include "assets/ShipModel.h"
+#include "assets/ModelCache.h"
 
 #include <gtest/gtest.h>
 
@@ -176,9 +177,11 @@ TEST_F(ShipModelTest, NamedPipesReadLikeFiles) {
     EXPECT_EQ(texList(4), (std::vector<float>{0, 0, 0, 1, 1, 1, 1, 0}));
 }
 
-// Runs ShipModel::read in a child process whose working directory is the temporary folder, and
-// returns its exit status; what it wrote to standard error goes to errors.
-int readInChild(const std::string& dir, std::string& errors) {
+using Reader = void (*)(float*&, float*&, int&, float&);
+
+// Runs reader in a child process whose working directory is the temporary folder, and returns its
+// exit status; what it wrote to standard error goes to errors.
+int readInChild(Reader reader, const std::string& dir, std::string& errors) {
     std::string errorFile = dir + "/stderr";
     fflush(nullptr);
     pid_t child = fork();
@@ -190,7 +193,7 @@ int readInChild(const std::string& dir, std::string& errors) {
         float* t = nullptr;
         int n = 0;
         float r = 0.0f;
-        ShipModel::read(v, t, n, r);
+        reader(v, t, n, r);
         _exit(n == 4 && r > 0.0f ? 91 : 92); // read returned: both files were there
     }
     int status = 0;
@@ -203,17 +206,81 @@ int readInChild(const std::string& dir, std::string& errors) {
 }
 
 TEST_F(ShipModelTest, MissingFileWritesOneLineAndEndsWithStatusZero) {
-    std::string errors;
-    EXPECT_EQ(readInChild(dir, errors), 0);
-    EXPECT_EQ(errors, "ship.geo not found\n");
+    for (Reader reader : {&ShipModel::read, &ModelCache::read}) {
+        SCOPED_TRACE(reader == &ShipModel::read ? "reader" : "cache");
+        std::remove((dir + "/ship.geo").c_str());
+        std::remove((dir + "/ship.tex").c_str());
+        std::string errors;
+        EXPECT_EQ(readInChild(reader, dir, errors), 0);
+        EXPECT_EQ(errors, "ship.geo not found\n");
 
-    write("ship.geo", "4\n0 0 1\n0 1 0\n1 0 0\n0 0 0\n");
-    EXPECT_EQ(readInChild(dir, errors), 0);
-    EXPECT_EQ(errors, "ship.tex not found\n");
+        write("ship.geo", "4\n0 0 1\n0 1 0\n1 0 0\n0 0 0\n");
+        EXPECT_EQ(readInChild(reader, dir, errors), 0);
+        EXPECT_EQ(errors, "ship.tex not found\n");
 
-    write("ship.tex", "4\n0 0\n0 1\n1 1\n1 0\n");
-    EXPECT_EQ(readInChild(dir, errors), 91);
-    EXPECT_EQ(errors, "");
+        write("ship.tex", "4\n0 0\n0 1\n1 1\n1 0\n");
+        EXPECT_EQ(readInChild(reader, dir, errors), 91);
+        EXPECT_EQ(errors, "");
+    }
+}
+
+// Ships after the first copy the kept model, the same bytes the reader gives, until either file
+// changes: rewritten in place with as many bytes, or another folder's pair of the same names.
+TEST_F(ShipModelTest, CacheParsesOncePerContentAndCopiesForEachShip) {
+    const std::string geo = "6\n1 2 3\n-4 5 6\n0.5 0.25 7\n1 1 1\n2 2 2\n3 3 3\n";
+    load(geo, "4\n0.1 0.2\n0.3 0.4\n0.5 0.6\n0.7 0.8\n");
+    char home[4096];
+    ASSERT_NE(getcwd(home, sizeof home), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+
+    struct Copy {
+        float* v = nullptr;
+        float* t = nullptr;
+        int n = -1;
+        float r = -1.0f;
+        ~Copy() {
+            delete[] v;
+            delete[] t;
+        }
+    };
+    auto expectModel = [&](const Copy& c) {
+        ASSERT_EQ(c.n, count);
+        EXPECT_EQ(std::memcmp(c.v, vertices, 3 * sizeof(float) * count), 0);
+        EXPECT_EQ(std::memcmp(c.t, texCoords, 2 * sizeof(float) * count), 0);
+        EXPECT_EQ(c.r, radius);
+    };
+    const int parses = ModelCache::parseCount;
+    Copy first, second;
+    ModelCache::read(first.v, first.t, first.n, first.r);
+    ModelCache::read(second.v, second.t, second.n, second.r);
+    EXPECT_EQ(ModelCache::parseCount, parses + 1);
+    EXPECT_NE(first.v, second.v);
+    expectModel(first);
+    expectModel(second);
+
+    load(geo, "4\n0.9 0.2\n0.3 0.4\n0.5 0.6\n0.7 0.8\n");
+    Copy rewritten;
+    ModelCache::read(rewritten.v, rewritten.t, rewritten.n, rewritten.r);
+    expectModel(rewritten);
+    EXPECT_EQ(rewritten.t[0], 0.9f);
+
+    const std::string firstDir = dir;
+    char pattern[] = "/tmp/kestrion-model-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    load("4\n0 0 9\n0 0 0\n0 0 0\n0 0 0\n", "4\n0 0\n0 1\n1 1\n1 0\n");
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    Copy elsewhere;
+    ModelCache::read(elsewhere.v, elsewhere.t, elsewhere.n, elsewhere.r);
+    expectModel(elsewhere);
+    EXPECT_EQ(elsewhere.r, 9.0f);
+    EXPECT_EQ(ModelCache::parseCount, parses + 3);
+
+    std::remove((dir + "/ship.geo").c_str());
+    std::remove((dir + "/ship.tex").c_str());
+    rmdir(dir.c_str());
+    dir = firstDir;
+    EXPECT_EQ(chdir(home), 0);
 }
 
 } // namespace

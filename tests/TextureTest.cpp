@@ -1,4 +1,5 @@
 #include "assets/Texture.h"
+#include "assets/ImageCache.h"
 #include "assets/TexturedObject.h"
 #include "support/BitmapBytes.h"
 #include "support/GlContext.h"
@@ -110,6 +111,61 @@ TEST_F(TextureTest, ObjectsOfOneFileGetTextureNamesOfTheirOwn) {
     EXPECT_NE(first.texture.id, second.texture.id);
     EXPECT_TRUE(glIsTexture(first.texture.id));
     EXPECT_TRUE(glIsTexture(second.texture.id));
+}
+
+Bytes texelsOf(const Texture& texture, size_t count) {
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    Bytes texels(count + 16, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    texels.resize(count);
+    return texels;
+}
+
+// Textures made again and again from one file decode it once, yet each one shows the file as it
+// is when the texture is made: another folder's file of the same name, a file rewritten in place
+// with as many bytes, a file that has gone.
+TEST_F(TextureTest, AFileIsDecodedOnceAndEveryChangeOfItIsSeen) {
+    const Bytes original = join({bottomRowRgb, topRowRgb});
+    const Bytes swapped = join({topRowRgb, bottomRowRgb});
+    const Bmp swappedBmp = {3, 2, join({topRowBgr, padding, bottomRowBgr, padding})};
+    char pattern[] = "/tmp/kestrion-texture-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string otherDir = pattern;
+    const std::string otherFile = otherDir + "/photon.bmp";
+    file("photon.bmp", paddedBmp.bytes());
+    writeFile(otherFile, swappedBmp.bytes());
+    char home[4096];
+    ASSERT_NE(getcwd(home, sizeof home), nullptr);
+
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const int decodes = ImageCache::decodeCount;
+    Texture first("photon.bmp");
+    Texture second("photon.bmp");
+    Texture third("photon.bmp");
+    EXPECT_EQ(ImageCache::decodeCount, decodes + 1);
+    EXPECT_NE(first.id, second.id);
+    EXPECT_NE(second.id, third.id);
+    for (const Texture* t : {&first, &second, &third})
+        EXPECT_EQ(texelsOf(*t, 18), original);
+
+    ASSERT_EQ(chdir(otherDir.c_str()), 0);
+    Texture elsewhere("photon.bmp");
+    EXPECT_EQ(texelsOf(elsewhere, 18), swapped);
+    writeFile(otherFile, paddedBmp.bytes());
+    Texture rewritten("photon.bmp");
+    EXPECT_EQ(texelsOf(rewritten, 18), original);
+    std::remove(otherFile.c_str());
+    Texture gone("photon.bmp");
+    EXPECT_EQ(texelsOf(gone, 12), Bytes({255, 0, 255, 128, 128, 128, 128, 128, 128, 255, 0, 255}));
+
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const int settled = ImageCache::decodeCount;
+    Texture again("photon.bmp");
+    EXPECT_EQ(texelsOf(again, 18), original);
+    EXPECT_EQ(ImageCache::decodeCount, settled);
+    EXPECT_EQ(chdir(home), 0);
+    rmdir(otherDir.c_str());
 }
 
 TEST_F(TextureTest, DeletingAnObjectFreesItsTexture) {
