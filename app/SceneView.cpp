@@ -1,13 +1,15 @@
 // SceneView: the 3-D window whose idle call runs the whole frame cycle.
 #include "app/SceneView.h"
 
+#include "app/FrameObserver.h"
 #include "core/SpaceObject.h"
 #include "objects/PlayerShip.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
 
-SceneView::SceneView(int width, int height, const char*) : sceneRoot(nullptr), player(nullptr) {
+SceneView::SceneView(int width, int height, const char*)
+    : sceneRoot(nullptr), player(nullptr), observer(nullptr) {
     const double fieldOfView = 90.0; // degrees
     const double nearPlane = 0.1;    // world units
     const double farPlane = 100.0;   // world units
@@ -31,6 +33,8 @@ void SceneView::simulate(float dt) {
     player->control(this);
     sceneRoot->moveChain(dt);
     sceneRoot->updateChain(dt);
+    if (observer != nullptr)
+        observer->frameSimulated(sceneRoot, player);
     sweepDead();
 }
 

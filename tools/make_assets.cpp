@@ -1,8 +1,10 @@
-// make_assets: paints every image and builds the ship model that the game loads, into one folder.
+// make_assets: paints every image, builds the ship model and makes every sound that the game loads,
+// into one folder.
 #include "FighterModel.h"
 #include "GlowArt.h"
 #include "HullArt.h"
 #include "PlanetArt.h"
+#include "SoundArt.h"
 #include "StarFieldArt.h"
 
 #include <cstdio>
@@ -46,5 +48,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_assets: cannot write the ship model into %s\n", folder.c_str());
         ok = false;
     }
+    const struct {
+        const char* name;
+        WaveFile (*make)();
+    } sounds[] = {
+        {"shot_player.wav", SoundArt::playerShot}, {"shot_enemy.wav", SoundArt::enemyShot},
+        {"explosion.wav", SoundArt::explosion},    {"death.wav", SoundArt::death},
+        {"respawn.wav", SoundArt::respawn},        {"thrust.wav", SoundArt::thrust},
+    };
+    for (const auto& sound : sounds)
+        if (!sound.make().write(folder + sound.name)) {
+            std::fprintf(stderr, "make_assets: cannot write %s%s\n", folder.c_str(), sound.name);
+            ok = false;
+        }
     return ok ? 0 : 1;
 }
