@@ -1,11 +1,13 @@
 // FrameBench: times the real game's frame cycle in a real window, against an empty frame and a
-// stress scene.
+// stress scene, each with the sound off and on.
+#include "app/FrameObserver.h"
 #include "app/Game.h"
 #include "app/GlutWindow.h"
 #include "assets/Texture.h"
 #include "objects/Explosion.h"
 #include "objects/Photon.h"
 #include "objects/PlayerShip.h"
+#include "sound/SoundStage.h"
 
 #include <GL/glut.h>
 
@@ -66,7 +68,20 @@ void pressScriptedKeys(GlutWindow* window, int frame) {
 }
 
 struct Timings {
-    std::vector<double> sim, frame;
+    std::vector<double> sim, frame, sound; // microseconds per frame; sound only while it is on
+};
+
+// Passes each frame on to the sound and times what the sound takes of it.
+class TimedObserver : public FrameObserver {
+public:
+    explicit TimedObserver(FrameObserver* inner_) : inner(inner_) {}
+    void frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* player) override {
+        const Clock::time_point start = Clock::now();
+        inner->frameSimulated(sceneRoot, player);
+        spent = microsSince(start);
+    }
+    FrameObserver* inner; // the sound
+    double spent = 0.0;   // microseconds in the last frame
 };
 
 int countType(int type) {
@@ -95,8 +110,9 @@ void topUpStress(SceneView* game, unsigned& seed) {
             new Explosion(Vec4(next() * 4.0f, next() * 4.0f, 5.0f + next(), 1.0f)));
 }
 
-Timings run(SceneView* game, int frames, bool stress) {
+Timings run(SceneView* game, int frames, bool stress, TimedObserver* sound) {
     Timings t;
+    game->observer = sound;
     unsigned seed = 2024;
     for (int frame = 0; frame < frames; ++frame) {
         pressScriptedKeys(game, frame);
@@ -108,7 +124,10 @@ Timings run(SceneView* game, int frames, bool stress) {
         game->render();
         glFinish();
         t.frame.push_back(microsSince(start));
+        if (sound != nullptr)
+            t.sound.push_back(sound->spent);
     }
+    game->observer = nullptr;
     return t;
 }
 
@@ -132,6 +151,12 @@ int main(int argc, char** argv) {
     if (const char* env = std::getenv("KESTRION_BENCH_FRAMES"))
         frames = std::max(10, std::atoi(env));
 
+    // The sound plays into OpenAL Soft's null output, which mixes like a sound card would but
+    // discards the result; KESTRION_BENCH_AUDIO picks another output (such as the default "").
+    const char* output = std::getenv("KESTRION_BENCH_AUDIO");
+    if (output == nullptr || output[0] != '\0')
+        setenv("ALSOFT_DRIVERS", output != nullptr ? output : "null", 1);
+
     const Clock::time_point launch = Clock::now();
     glutInit(&argc, argv);
     glutInitWindowSize(400, 400);
@@ -142,13 +167,28 @@ int main(int argc, char** argv) {
     glFinish();
     const double startupMs = microsSince(launch) / 1000.0;
 
-    const Timings play = run(game, frames, false);
+    SoundStage stage;
+    const bool soundOn = stage.start();
+    TimedObserver sound(&stage);
+
+    const Timings play = run(game, frames, false, nullptr);
+    const Timings playSound = run(game, frames, false, soundOn ? &sound : nullptr);
     const std::vector<double> empty = runEmpty(frames);
-    const Timings stress = run(game, frames, true);
+    const Timings stress = run(game, frames, true, nullptr);
+    const Timings stressSound = run(game, frames, true, soundOn ? &sound : nullptr);
+    const int voices = soundOn ? stage.voices()->size() : 0;
+    stage.stop();
 
     const Summary playSim = summarise(play.sim), playFrame = summarise(play.frame);
     const Summary emptyFrame = summarise(empty);
     const Summary stressSim = summarise(stress.sim), stressFrame = summarise(stress.frame);
+    const Summary playSoundSim = summarise(playSound.sim),
+                  playSoundFrame = summarise(playSound.frame);
+    const Summary stressSoundSim = summarise(stressSound.sim),
+                  stressSoundFrame = summarise(stressSound.frame);
+    const std::vector<double> none = {0.0};
+    const Summary playSoundOnly = summarise(soundOn ? playSound.sound : none);
+    const Summary stressSoundOnly = summarise(soundOn ? stressSound.sound : none);
 
     std::printf("Kestrion frame benchmark: %d frames per scenario, dt %.4f s, %s\n", frames,
                 frameDt, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -163,15 +203,28 @@ int main(int argc, char** argv) {
         std::printf("%12.1f %12.1f %12.1f\n", frame.p50, frame.p99, frame.max);
     };
     row("game", &playSim, playFrame);
+    row("game+snd", &playSoundSim, playSoundFrame);
     row("empty", nullptr, emptyFrame);
     row("stress", &stressSim, stressFrame);
+    row("strs+snd", &stressSoundSim, stressSoundFrame);
+    std::printf(
+        "sound %s, %d voices; its share of a frame (p50 / p99 / max us): game %.1f / %.1f / "
+        "%.1f, stress %.1f / %.1f / %.1f\n",
+        soundOn ? "on" : "off (no device)", voices, playSoundOnly.p50, playSoundOnly.p99,
+        playSoundOnly.max, stressSoundOnly.p50, stressSoundOnly.p99, stressSoundOnly.max);
     std::printf("game / empty frame (p50): %.2f; live textures at the end: %d\n",
                 playFrame.p50 / emptyFrame.p50, Texture::liveCount);
-    std::printf("{\"kestrion_bench\": 1, \"frames\": %d, \"dt\": %.6f, \"startup_ms\": %.1f, "
-                "\"game\": {\"sim_us\": %s, \"frame_us\": %s}, \"empty\": {\"frame_us\": %s}, "
-                "\"stress\": {\"sim_us\": %s, \"frame_us\": %s}, \"game_to_empty_p50\": %.2f}\n",
-                frames, frameDt, startupMs, json(playSim).c_str(), json(playFrame).c_str(),
-                json(emptyFrame).c_str(), json(stressSim).c_str(), json(stressFrame).c_str(),
-                playFrame.p50 / emptyFrame.p50);
+    std::printf(
+        "{\"kestrion_bench\": 1, \"frames\": %d, \"dt\": %.6f, \"startup_ms\": %.1f, "
+        "\"game\": {\"sim_us\": %s, \"frame_us\": %s}, \"empty\": {\"frame_us\": %s}, "
+        "\"stress\": {\"sim_us\": %s, \"frame_us\": %s}, \"game_to_empty_p50\": %.2f, "
+        "\"sound\": {\"on\": %s, \"voices\": %d, \"game\": {\"sim_us\": %s, \"frame_us\": %s, "
+        "\"sound_us\": %s}, \"stress\": {\"sim_us\": %s, \"frame_us\": %s, \"sound_us\": %s}}}\n",
+        frames, frameDt, startupMs, json(playSim).c_str(), json(playFrame).c_str(),
+        json(emptyFrame).c_str(), json(stressSim).c_str(), json(stressFrame).c_str(),
+        playFrame.p50 / emptyFrame.p50, soundOn ? "true" : "false", voices,
+        json(playSoundSim).c_str(), json(playSoundFrame).c_str(), json(playSoundOnly).c_str(),
+        json(stressSoundSim).c_str(), json(stressSoundFrame).c_str(),
+        json(stressSoundOnly).c_str());
     return 0;
 }

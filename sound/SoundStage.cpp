@@ -9,6 +9,7 @@
 
 #include <AL/al.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -91,11 +92,12 @@ void SoundStage::frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* 
         else
             continue;
         if (heard.count(o) == 0)
-            play(cue, o->position, o->velocity);
+            notice(cue, o->position, o->velocity);
         if (o->alive)
             stillHere.insert(o);
     }
     heard.swap(stillHere);
+    playPending();
 }
 
 void SoundStage::placeListener(const PlayerShip& player) {
@@ -114,15 +116,31 @@ void SoundStage::placeListener(const PlayerShip& player) {
     alListenerfv(AL_ORIENTATION, orientation);
 }
 
-void SoundStage::play(SoundBank::Cue cue, const Vec4& position, const Vec4& velocity) {
+void SoundStage::notice(SoundBank::Cue cue, const Vec4& position, const Vec4& velocity) {
     ++noticedCount[cue];
     if (bank->buffer(cue) == 0)
         return;
-    SourcePool::Placement where;
-    where.position = position;
-    where.velocity = velocity;
-    const float distance = length3(position - listenerPosition);
-    pool->play(bank->buffer(cue), where, attenuation.gainAt(distance));
+    Pending p;
+    p.cue = cue;
+    p.where.position = position;
+    p.where.velocity = velocity;
+    p.loudness = attenuation.gainAt(length3(position - listenerPosition));
+    pending.push_back(p);
+}
+
+// When more sounds begin in one frame than there are voices, only the loudest can be heard, so
+// only they are offered to the pool: a frame's sound work stays bounded however busy the scene.
+void SoundStage::playPending() {
+    const size_t voices = size_t(pool->size() - pool->reservedCount());
+    if (pending.size() > voices) {
+        std::partial_sort(
+            pending.begin(), pending.begin() + long(voices), pending.end(),
+            [](const Pending& a, const Pending& b) { return a.loudness > b.loudness; });
+        pending.resize(voices);
+    }
+    for (const Pending& p : pending)
+        pool->play(bank->buffer(p.cue), p.where, p.loudness);
+    pending.clear();
 }
 
 void SoundStage::playOnShip(SoundBank::Cue cue) {

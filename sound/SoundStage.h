@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 class AudioDevice;
 
@@ -40,9 +41,17 @@ public:
     long noticed(SoundBank::Cue cue) const { return noticedCount[cue]; }
 
 private:
+    // A sound that began in this frame, waiting for a voice.
+    struct Pending {
+        SoundBank::Cue cue;
+        SourcePool::Placement where;
+        float loudness; // gain after distance attenuation
+    };
+
     void placeListener(const PlayerShip& player);
-    void play(SoundBank::Cue cue, const Vec4& position, const Vec4& velocity);
+    void notice(SoundBank::Cue cue, const Vec4& position, const Vec4& velocity);
     void playOnShip(SoundBank::Cue cue);
+    void playPending();
 
     std::string folder;                  // where the sound files are
     std::unique_ptr<AudioDevice> device; // open while running
@@ -51,6 +60,7 @@ private:
     SourcePool::Attenuation attenuation; // shared by every source and by the loudness estimate
     std::unordered_set<const SpaceObject*> heard;     // live photons and explosions already played
     std::unordered_set<const SpaceObject*> stillHere; // scratch for the next heard
+    std::vector<Pending> pending;                     // sounds begun in this frame
     int playerWasAlive = -1;                          // 1 or 0 in the last frame seen; -1 before
     Vec4 listenerPosition;                            // world units
     long noticedCount[SoundBank::cueCount] = {};      // events noticed per cue

@@ -78,10 +78,14 @@ int SourcePool::busyCount() const {
 }
 
 int SourcePool::play(unsigned buffer, const Placement& where, float newLoudness) {
+    // The first free voice ends the search; only when all are busy does every one need a look.
     std::vector<Voice> shared;
     shared.reserve(sources.size());
-    for (int i = reserved; i < size(); ++i)
+    for (int i = reserved; i < size(); ++i) {
         shared.push_back(Voice{busy(i), loudness[i], startedAt[i]});
+        if (!shared.back().busy)
+            break;
+    }
     const int chosen = choose(shared, newLoudness);
     if (chosen < 0)
         return -1;
