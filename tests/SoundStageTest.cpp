@@ -2,6 +2,7 @@
 // scripted scene, and the simulation shown to be the same with sound on, off or without a device.
 #include "sound/SoundStage.h"
 #include "app/Game.h"
+#include "app/GameLauncher.h"
 #include "core/Random.h"
 #include "objects/Explosion.h"
 #include "objects/Photon.h"
@@ -229,6 +230,40 @@ TEST(SoundStage, TheSimulationIsTheSameWithSoundOnOffOrWithoutADevice) {
         ASSERT_EQ(silent[f], withSound[f]) << "frame " << f << " with sound";
         ASSERT_EQ(silent[f], withoutDevice[f]) << "frame " << f << " without a device";
     }
+}
+
+// The game ends through exit, which destroys the one launcher: the device it opened is closed
+// then, which is when the wave writer completes its file.
+TEST(SoundStage, TheLauncherReleasesTheSoundWhenItEnds) {
+    GlContext::ensure();
+    ASSERT_EQ(chdir(KESTRION_DATA_DIR), 0);
+    AudioConfig config = AudioConfig::recorder();
+    SpaceObject::root = nullptr;
+    Game* game = nullptr;
+    {
+        GameLauncher launcher;
+        launcher.start();
+        game = static_cast<Game*>(GlutWindow::instance);
+        launcher.startSound();
+        ASSERT_NE(game->observer, nullptr);
+        game->keys[' '] = 1;
+        config.recordFor(0.3, [game] { game->simulate(frameDt); });
+        launcher.stopSound();
+        EXPECT_EQ(game->observer, nullptr);
+        WaveFile closed;
+        std::string error;
+        ASSERT_TRUE(closed.read(config.recording(), error)) << error;
+        EXPECT_GT(closed.seconds(), 0.25);
+        launcher.startSound(); // a new recording, which the destructor is left to complete
+        EXPECT_NE(game->observer, nullptr);
+        config.recordFor(0.1, [game] { game->simulate(frameDt); });
+    }
+    WaveFile wave;
+    std::string error;
+    ASSERT_TRUE(wave.read(config.recording(), error)) << error;
+    EXPECT_GT(wave.frameCount(), 0) << "the writer's file was not completed";
+    clearObjectList();
+    delete game;
 }
 
 TEST(SoundStage, AMissingOrBrokenSoundFileIsNamedOnceAndStaysSilent) {
