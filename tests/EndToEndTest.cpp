@@ -1,5 +1,7 @@
 // The real game, played through the X server it runs on: key presses with xdotool, screenshots
 // with ImageMagick's import.
+#include "support/AudioConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -87,20 +89,25 @@ Image parsePpm(const std::string& data) {
 class GameProcess {
 public:
     // geometry, when given, goes to GLUT's own -geometry option: where the window opens.
+    // options are passed on after the geometry.
     GameProcess(const std::string& folder, const std::string& errorFile_,
-                const std::string& geometry = "")
+                const std::string& geometry = "", const std::vector<std::string>& options = {})
         : errorFile(errorFile_) {
+        std::vector<std::string> args = {"kestrion"};
+        if (!geometry.empty())
+            args.insert(args.end(), {"-geometry", geometry});
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
         pid = fork();
         if (pid == 0) {
             if (chdir(folder.c_str()) != 0)
                 _exit(127);
             if (std::freopen(errorFile.c_str(), "w", stderr) == nullptr)
                 _exit(127);
-            if (geometry.empty())
-                execl(KESTRION_BINARY, "kestrion", static_cast<char*>(nullptr));
-            else
-                execl(KESTRION_BINARY, "kestrion", "-geometry", geometry.c_str(),
-                      static_cast<char*>(nullptr));
+            execv(KESTRION_BINARY, argv.data());
             _exit(127);
         }
     }
@@ -180,9 +187,9 @@ protected:
     // Starts the game in the data folder with its window at the given place, and waits until the
     // window titled "Kestrion" there shows the running scene with the crosshair. The window
     // carries no process id, so its place is what tells it from the windows of other games.
-    void startGame(int left, int top) {
+    void startGame(int left, int top, const std::vector<std::string>& options = {}) {
         area = "400x400+" + std::to_string(left) + "+" + std::to_string(top);
-        game.reset(new GameProcess(KESTRION_DATA_DIR, scratch + "/stderr.txt", area));
+        game.reset(new GameProcess(KESTRION_DATA_DIR, scratch + "/stderr.txt", area, options));
         const auto giveUp = Clock::now() + std::chrono::seconds(20);
         while (window.empty() && Clock::now() < giveUp) {
             std::istringstream ids(output("xdotool search --name '^Kestrion$'"));
@@ -318,6 +325,21 @@ TEST_F(EndToEndTest, SpaceFiresAShotThatLeavesTheShip) {
     EXPECT_GT(nearGlow, 5000);
     EXPECT_GT(farGlow, 100);
     EXPECT_LT(farGlow, nearGlow);
+}
+
+// The sound goes to OpenAL Soft's wave writer, whose file appears when the game opens the device.
+TEST_F(EndToEndTest, MuteKeepsTheAudioDeviceClosed) {
+    AudioConfig recorder = AudioConfig::recorder();
+    const fs::path recording = recorder.recording();
+    ASSERT_NO_FATAL_FAILURE(startGame(860, 560, {"--mute"}));
+    // The window shows only once GLUT's loop runs, after the sound would have started.
+    EXPECT_FALSE(fs::exists(recording));
+    EXPECT_EQ(game->errors(), "");
+    game.reset();
+    window.clear();
+
+    ASSERT_NO_FATAL_FAILURE(startGame(20, 600));
+    EXPECT_TRUE(fs::exists(recording)) << game->errors();
 }
 
 TEST_F(EndToEndTest, CoordinatesChangeAsTheShipFlies) {
