@@ -70,13 +70,18 @@ void SoundStage::frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* 
     else if (playerWasAlive == 0 && player->alive)
         playOnShip(SoundBank::Respawn);
     playerWasAlive = player->alive ? 1 : 0;
-    // Controls leave a non-zero thrust exactly in the frames a thrust key acted.
+    // Controls leave a non-zero thrust in the frames a thrust key acted, and in a respawn frame,
+    // which applies the thrust of the frame of death once more.
     if (player->alive && length3(player->thrust) > 0.0f) {
-        ++noticedCount[SoundBank::Thrust];
-        if (!pool->busy(thrustVoice)) {
-            SourcePool::Placement onShip;
-            onShip.relative = true;
-            pool->playOn(thrustVoice, bank->buffer(SoundBank::Thrust), onShip, 1.0f);
+        if (pool->reservedCount() > 0) {
+            ++noticedCount[SoundBank::Thrust];
+            if (!pool->busy(thrustVoice)) {
+                SourcePool::Placement onShip;
+                onShip.relative = true;
+                pool->playOn(thrustVoice, bank->buffer(SoundBank::Thrust), onShip, 1.0f);
+            }
+        } else {
+            playOnShip(SoundBank::Thrust); // a device of one voice shares it
         }
     }
 

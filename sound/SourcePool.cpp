@@ -52,7 +52,8 @@ SourcePool::SourcePool(int limit, int reserved_, const Attenuation& attenuation)
     }
     loudness.assign(sources.size(), 0.0f);
     startedAt.assign(sources.size(), 0);
-    reserved = std::min(reserved_, size());
+    // At least one voice stays shared, or a device of one voice would play nothing but thrust.
+    reserved = size() > reserved_ ? reserved_ : 0;
 }
 
 SourcePool::~SourcePool() {
@@ -65,6 +66,8 @@ SourcePool::~SourcePool() {
 }
 
 bool SourcePool::busy(int slot) const {
+    if (slot < 0 || slot >= size())
+        return false;
     ALint state = AL_STOPPED;
     alGetSourcei(sources[slot], AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;

@@ -41,7 +41,8 @@ public:
     static int choose(const std::vector<Voice>& voices, float loudness);
 
     // Makes up to limit sources (at most maxSources), stopping at the first the library refuses.
-    // The first reserved ones are kept out of sharing, for sounds that own a source.
+    // The first reserved ones are kept out of sharing, for sounds that own a source, when there
+    // are more voices than that; otherwise none is reserved.
     SourcePool(int limit, int reserved, const Attenuation& attenuation);
     SourcePool(const SourcePool&) = delete;
     SourcePool& operator=(const SourcePool&) = delete;

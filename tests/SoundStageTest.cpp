@@ -159,6 +159,21 @@ TEST_F(ListeningTest, ABusySceneNeverAsksForMoreSourcesThanTheDeviceHas) {
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
+// OpenAL Soft with room for one source in all grants no mono source as such, but one can be made.
+TEST_F(ListeningTest, ADeviceOfOneVoiceStillPlaysShots) {
+    AudioConfig tiny("[general]\ndrivers = null\nsources = 1\n");
+    ASSERT_TRUE(stage.start());
+    ASSERT_EQ(stage.voices()->size(), 1);
+    EXPECT_EQ(stage.voices()->reservedCount(), 0);
+    view->keys[' '] = 1;
+    view->keys['q'] = 1;
+    frame();
+    EXPECT_EQ(stage.voices()->busyCount(), 1);
+    EXPECT_EQ(stage.noticed(SoundBank::PlayerShot), 1);
+    EXPECT_EQ(stage.noticed(SoundBank::Thrust), 1);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
 // Each frame's state that the simulation owns: every object's kind and place, the ship's lives,
 // and where the random sequence stands.
 std::vector<float> snapshot(const PlayerShip* player) {
