@@ -8,7 +8,7 @@
 
 class SourcePool {
 public:
-    static const int maxSources = 24; // never more, whatever the device allows
+    static constexpr int maxSources = 24; // never more, whatever the device allows
 
     // Where and how loud a sound plays.
     struct Placement {

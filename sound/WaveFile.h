@@ -7,7 +7,7 @@
 
 class WaveFile {
 public:
-    static const long maxFileBytes = 64L * 1024 * 1024; // larger files are refused unread
+    static constexpr long maxFileBytes = 64L * 1024 * 1024; // larger files are refused unread
 
     int channels = 0;                  // 1 mono, 2 stereo (left first in each frame)
     int sampleRate = 0;                // frames per second

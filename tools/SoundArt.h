@@ -5,7 +5,7 @@
 
 class SoundArt {
 public:
-    static const int sampleRate = 44100; // frames per second
+    static constexpr int sampleRate = 44100; // frames per second
 
     // Each is mono, faded in and out so it starts and ends without a click, and scaled to its
     // place in the mix with its peak below full scale.
