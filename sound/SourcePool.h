@@ -52,6 +52,7 @@ public:
     int reservedCount() const { return reserved; }
     bool busy(int slot) const;
     int busyCount() const;
+    long startedCount() const { return started; }
 
     // Starts buffer on a shared voice; returns the voice used or -1 when the sound gave way.
     int play(unsigned buffer, const Placement& where, float loudness);

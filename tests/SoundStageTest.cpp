@@ -168,7 +168,8 @@ TEST_F(ListeningTest, ADeviceOfOneVoiceStillPlaysShots) {
     view->keys[' '] = 1;
     view->keys['q'] = 1;
     frame();
-    EXPECT_EQ(stage.voices()->busyCount(), 1);
+    // The thrust took the voice, and the shot, as loud and newer, took it over.
+    EXPECT_EQ(stage.voices()->startedCount(), 2);
     EXPECT_EQ(stage.noticed(SoundBank::PlayerShot), 1);
     EXPECT_EQ(stage.noticed(SoundBank::Thrust), 1);
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
