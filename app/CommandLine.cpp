@@ -17,6 +17,7 @@ const struct {
 } ownOptions[] = {
     {"--help", "print this help and exit", CommandLine::showHelp},
     {"--version", "print the version and exit", CommandLine::showVersion},
+    {"--mute", "play without sound", CommandLine::play},
 };
 
 // GLUT's own options on X11, passed on to glutInit untouched.
@@ -75,7 +76,8 @@ std::string CommandLine::usage() const {
             "\nKeys: q / a thrust forwards / backwards, w reverse the direction of flight,\n"
             "space fire, arrow keys thrust up, down, left and right, s continue after a death,\n"
             "F11 full screen on and off, Esc quit.\n"
-            "\nEnvironment: KESTRION_DATA_DIR names a folder holding the game's data files.\n";
+            "\nEnvironment: KESTRION_DATA_DIR names a folder holding the game's data files;\n"
+            "KESTRION_MUTE set to anything but 0 plays without sound.\n";
     return text;
 }
 

@@ -1,6 +1,7 @@
 // SceneView: the 3-D window whose idle call runs the whole frame cycle.
 #include "app/SceneView.h"
 
+#include "app/FrameObserver.h"
 #include "core/HitCandidates.h"
 #include "core/SpaceObject.h"
 #include "objects/PlayerShip.h"
@@ -10,7 +11,8 @@
 
 #include <algorithm>
 
-SceneView::SceneView(int width, int height, const char*) : sceneRoot(nullptr), player(nullptr) {
+SceneView::SceneView(int width, int height, const char*)
+    : sceneRoot(nullptr), player(nullptr), observer(nullptr) {
     project(width, height);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_DEPTH_TEST);
@@ -55,6 +57,8 @@ void SceneView::simulate(float dt) {
         HitCandidates candidates(SpaceObject::root);
         sceneRoot->updateChain(dt);
     }
+    if (observer != nullptr)
+        observer->frameSimulated(sceneRoot, player);
     sweepDead();
 }
 

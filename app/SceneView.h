@@ -3,13 +3,15 @@
 
 #include "app/GlutWindow.h"
 
+class FrameObserver;
 class SpaceObject;
 class PlayerShip;
 
 class SceneView : public GlutWindow {
 public:
-    SpaceObject* sceneRoot; // head of the object list as the frame cycle walks it
-    PlayerShip* player;     // the player's ship: controls, camera, never swept out
+    SpaceObject* sceneRoot;  // head of the object list as the frame cycle walks it
+    PlayerShip* player;      // the player's ship: controls, camera, never swept out
+    FrameObserver* observer; // reads every simulated frame (the sound); null for none, not owned
 
     SceneView(int width, int height, const char* title);
     void display() override;

@@ -4,6 +4,7 @@
 #include "app/DataFolder.h"
 #include "app/DesktopShell.h"
 #include "app/GameLauncher.h"
+#include "app/MuteOption.h"
 
 #include <GL/glut.h>
 
@@ -19,12 +20,15 @@ int main(int argc, char** argv) {
     DataFolder::enter();
 
     const int windowSize = 400; // pixels
+    const bool muted = MuteOption::take(argc, argv);
     glutInit(&argc, argv);
     glutInitWindowSize(windowSize, windowSize);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Kestrion");
     DesktopShell::attach();
     launcher.start();
+    if (!muted)
+        launcher.startSound();
     glutMainLoop();
     return 0;
 }

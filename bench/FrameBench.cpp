@@ -1,11 +1,14 @@
 // FrameBench: times the real game's frame cycle in a real window, against an empty frame, a stress
-// scene, a crowd of photons, a large window and a heavy ship model.
+// scene, a crowd of photons, a large window and a heavy ship model; the game and the stress scene
+// also with the sound on.
+#include "app/FrameObserver.h"
 #include "app/Game.h"
 #include "app/GlutWindow.h"
 #include "assets/Texture.h"
 #include "objects/Explosion.h"
 #include "objects/Photon.h"
 #include "objects/PlayerShip.h"
+#include "sound/SoundStage.h"
 
 #include <GL/glut.h>
 
@@ -85,6 +88,20 @@ void pressScriptedKeys(GlutWindow* window, int frame) {
 
 struct Timings {
     std::vector<double> sim, frame, cpu; // microseconds per frame
+    std::vector<double> sound;           // microseconds per frame, only while the sound is on
+};
+
+// Passes each frame on to the sound and times what the sound takes of it.
+class TimedObserver : public FrameObserver {
+public:
+    explicit TimedObserver(FrameObserver* inner_) : inner(inner_) {}
+    void frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* player) override {
+        const Clock::time_point start = Clock::now();
+        inner->frameSimulated(sceneRoot, player);
+        spent = microsSince(start);
+    }
+    FrameObserver* inner; // the sound
+    double spent = 0.0;   // microseconds in the last frame
 };
 
 struct Load {
@@ -118,8 +135,9 @@ void topUp(SceneView* game, const Load& load, unsigned& seed) {
             new Explosion(Vec4(next() * 4.0f, next() * 4.0f, 5.0f + next(), 1.0f)));
 }
 
-Timings run(SceneView* game, int frames, const Load& load) {
+Timings run(SceneView* game, int frames, const Load& load, TimedObserver* sound = nullptr) {
     Timings t;
+    game->observer = sound;
     unsigned seed = 2024;
     for (int frame = 0; frame < frames; ++frame) {
         pressScriptedKeys(game, frame);
@@ -132,7 +150,10 @@ Timings run(SceneView* game, int frames, const Load& load) {
         glFinish();
         t.frame.push_back(microsSince(start));
         t.cpu.push_back(cpuMicros() - cpuStart);
+        if (sound != nullptr)
+            t.sound.push_back(sound->spent);
     }
+    game->observer = nullptr;
     return t;
 }
 
@@ -289,6 +310,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The sound plays into OpenAL Soft's null output, which mixes like a sound card would but
+    // discards the result; KESTRION_BENCH_AUDIO picks another output (such as the default "").
+    const char* output = std::getenv("KESTRION_BENCH_AUDIO");
+    if (output == nullptr || output[0] != '\0')
+        setenv("ALSOFT_DRIVERS", output != nullptr ? output : "null", 1);
+
     const Clock::time_point launch = Clock::now();
     Game* game = openGame(argc, argv, gameSide, gameSide);
     game->idle(frameDt);
@@ -299,6 +326,18 @@ int main(int argc, char** argv) {
     const Timings empty = runEmpty(frames);
     const Timings stress = run(game, frames, Load{stressPhotons, stressExplosions});
     const Timings crowd = run(game, frames, Load{crowdPhotons, 0});
+
+    SoundStage stage;
+    const bool soundOn = stage.start();
+    TimedObserver timedSound(&stage);
+    TimedObserver* sound = soundOn ? &timedSound : nullptr;
+    const Timings playSound = run(game, frames, Load{0, 0}, sound);
+    const Timings stressSound = run(game, frames, Load{stressPhotons, stressExplosions}, sound);
+    const int voices = soundOn ? stage.voices()->size() : 0;
+    stage.stop();
+    const std::vector<double> none = {0.0};
+    const Summary playSoundOnly = summarise(soundOn ? playSound.sound : none);
+    const Summary stressSoundOnly = summarise(soundOn ? stressSound.sound : none);
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const int liveTextures = Texture::liveCount;
 
@@ -326,6 +365,13 @@ int main(int argc, char** argv) {
     row("empty", empty);
     row("stress", stress);
     row("crowd", crowd);
+    row("game+snd", playSound);
+    row("strs+snd", stressSound);
+    std::printf(
+        "sound %s, %d voices; its share of a frame (p50 / p99 / max us): game %.1f / %.1f / "
+        "%.1f, stress %.1f / %.1f / %.1f\n",
+        soundOn ? "on" : "off (no device)", voices, playSoundOnly.p50, playSoundOnly.p99,
+        playSoundOnly.max, stressSoundOnly.p50, stressSoundOnly.p99, stressSoundOnly.max);
     std::printf("large (%d x %d): %s\nmodel: %s\n", largeWidth, largeHeight, large.c_str(),
                 model.c_str());
     std::printf("game / empty frame (p50): %.2f; live textures at the end: %d\n",
@@ -333,11 +379,16 @@ int main(int argc, char** argv) {
     std::printf("{\"kestrion_bench\": 2, \"frames\": %d, \"dt\": %.6f, \"startup_ms\": %.1f, "
                 "\"game\": {\"sim_us\": %s, %s}, \"empty\": {%s}, "
                 "\"stress\": {\"sim_us\": %s, %s}, \"crowd\": {\"sim_us\": %s, %s}, "
-                "\"large\": %s, \"model\": %s, \"game_to_empty_p50\": %.2f}\n",
+                "\"large\": %s, \"model\": %s, \"game_to_empty_p50\": %.2f, "
+                "\"sound\": {\"on\": %s, \"voices\": %d, \"game\": {\"sim_us\": %s, %s, "
+                "\"sound_us\": %s}, \"stress\": {\"sim_us\": %s, %s, \"sound_us\": %s}}}\n",
                 frames, frameDt, startupMs, json(summarise(play.sim)).c_str(),
                 frameJson(play).c_str(), frameJson(empty).c_str(),
                 json(summarise(stress.sim)).c_str(), frameJson(stress).c_str(),
                 json(summarise(crowd.sim)).c_str(), frameJson(crowd).c_str(), large.c_str(),
-                model.c_str(), playFrame.p50 / emptyFrame.p50);
+                model.c_str(), playFrame.p50 / emptyFrame.p50, soundOn ? "true" : "false", voices,
+                json(summarise(playSound.sim)).c_str(), frameJson(playSound).c_str(),
+                json(playSoundOnly).c_str(), json(summarise(stressSound.sim)).c_str(),
+                frameJson(stressSound).c_str(), json(stressSoundOnly).c_str());
     return 0;
 }

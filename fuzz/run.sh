@@ -8,13 +8,17 @@ seconds=$3
 here=$(cd "$(dirname "$0")" && pwd)
 corpus=$build/corpus
 crashes=$build/crashes
-mkdir -p "$corpus/bitmap" "$corpus/model" "$crashes"
+mkdir -p "$corpus/bitmap" "$corpus/model" "$corpus/wave" "$crashes"
 
 cp "$here"/seeds/bitmap/* "$corpus/bitmap/"
 cp "$here"/seeds/model/* "$corpus/model/"
+cp "$here"/seeds/wave/* "$corpus/wave/"
 shopt -s nullglob
 for image in "$data"/*.bmp; do
     cp "$image" "$corpus/bitmap/"
+done
+for sound in "$data"/*.wav; do
+    cp "$sound" "$corpus/wave/"
 done
 if [[ -f $data/ship.geo && -f $data/ship.tex ]]; then
     # The model target takes both files in one input, split at a zero byte.
@@ -26,7 +30,7 @@ max_len=1048576 # bytes
 # A single allocation this large is a finding: at most max_len bytes decode to some 32 MB.
 malloc_limit=64 # megabytes
 rss_limit=1024  # megabytes
-for pair in bitmap:bitmap_file_fuzzer model:ship_model_fuzzer; do
+for pair in bitmap:bitmap_file_fuzzer model:ship_model_fuzzer wave:wave_file_fuzzer; do
     dir=${pair%%:*}
     target=${pair#*:}
     echo "== $target for $seconds s"

@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need; does nothing when all are present.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
+packages=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libopenal-dev libgl1-mesa-dri mesa-utils
           xvfb xauth xdotool imagemagick x11-utils libgtest-dev libbenchmark-dev
           clang libclang-rt-14-dev libpng-dev libx11-dev file dpkg-dev lintian
           desktop-file-utils appstream man-db groff-base)

@@ -1,5 +1,6 @@
 // The real game, played through the X server it runs on: key presses with xdotool, screenshots
 // with ImageMagick's import.
+#include "support/AudioConfig.h"
 #include "support/GameWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,21 @@ TEST_F(EndToEndTest, SpaceFiresAShotThatLeavesTheShip) {
     EXPECT_GT(nearGlow, 5000);
     EXPECT_GT(farGlow, 100);
     EXPECT_LT(farGlow, nearGlow);
+}
+
+// The sound goes to OpenAL Soft's wave writer, whose file appears when the game opens the device.
+TEST_F(EndToEndTest, MuteKeepsTheAudioDeviceClosed) {
+    AudioConfig recorder = AudioConfig::recorder();
+    const fs::path recording = recorder.recording();
+    ASSERT_NO_FATAL_FAILURE(startGame(20, 200, KESTRION_BINARY, KESTRION_DATA_DIR, {}, {"--mute"}));
+    // The window shows only once GLUT's loop runs, after the sound would have started.
+    EXPECT_FALSE(fs::exists(recording));
+    EXPECT_EQ(game->errors(), "");
+    game.reset();
+    window.clear();
+
+    ASSERT_NO_FATAL_FAILURE(startGame(460, 280));
+    EXPECT_TRUE(fs::exists(recording)) << game->errors();
 }
 
 TEST_F(EndToEndTest, CoordinatesChangeAsTheShipFlies) {

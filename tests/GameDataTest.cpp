@@ -1,5 +1,7 @@
 // The data files that the build's asset tool writes for the game: their formats, the properties the
 // game relies on when it draws them, and that the tool writes the same bytes every time.
+#include "sound/WaveFile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,8 @@ const char* const imageNames[] = {"stars.bmp",        "fire.bmp",   "neptun.bmp"
                                   "earth.bmp",        "moon.bmp",   "mars.bmp",
                                   "ship_texture.bmp", "photon.bmp", "explosion.bmp"};
 const char* const modelNames[] = {"ship.geo", "ship.tex"};
+const char* const soundNames[] = {"shot_player.wav", "shot_enemy.wav", "explosion.wav",
+                                  "death.wav",       "respawn.wav",    "thrust.wav"};
 
 std::string dataPath(const std::string& name) {
     return std::string(KESTRION_DATA_DIR) + "/" + name;
@@ -272,6 +276,60 @@ TEST(GameData, ShipModelIsASmallFighterFacingPlusZ) {
     }
 }
 
+// Every sound is mono 16-bit PCM that the game can place in space, lasts as long as its event,
+// fades in and out (no click), peaks below full scale, and sits in the mix near the others.
+TEST(GameData, EverySoundIsAFadedMonoClipAtABalancedLevel) {
+    const struct {
+        const char* name;
+        double shortest, longest; // seconds
+    } sounds[] = {
+        {"shot_player.wav", 0.1, 0.5}, {"shot_enemy.wav", 0.1, 0.6}, {"explosion.wav", 1.0, 2.0},
+        {"death.wav", 0.5, 2.0},       {"respawn.wav", 0.3, 1.5},    {"thrust.wav", 0.1, 0.4},
+    };
+    ASSERT_EQ(std::size(sounds), std::size(soundNames));
+    const double fullScale = 32767.0;
+    for (const auto& s : sounds) {
+        SCOPED_TRACE(s.name);
+        WaveFile w;
+        std::string error;
+        ASSERT_TRUE(w.read(dataPath(s.name), error)) << error;
+        EXPECT_EQ(w.channels, 1);
+        EXPECT_EQ(w.sampleRate, 44100);
+        EXPECT_GE(w.seconds(), s.shortest);
+        EXPECT_LE(w.seconds(), s.longest);
+
+        double peak = 0.0;
+        for (std::int16_t v : w.samples)
+            peak = std::max(peak, std::fabs(double(v)));
+        EXPECT_LT(peak, 0.95 * fullScale) << "too close to clipping";
+        EXPECT_GT(peak, 0.25 * fullScale) << "too faint";
+        // The first and last millisecond are a small part of the peak: the sound is faded.
+        const size_t edge = size_t(w.sampleRate / 1000);
+        double head = 0.0, tail = 0.0;
+        for (size_t i = 0; i < edge; ++i) {
+            head = std::max(head, std::fabs(double(w.samples[i])));
+            tail = std::max(tail, std::fabs(double(w.samples[w.samples.size() - 1 - i])));
+        }
+        EXPECT_LT(head, 0.15 * peak);
+        EXPECT_LT(tail, 0.15 * peak);
+        EXPECT_LE(std::abs(w.samples.front()), 64);
+        EXPECT_LE(std::abs(w.samples.back()), 64);
+
+        // Loudness over the part that sounds, in dB below full scale.
+        double energy = 0.0;
+        size_t sounding = 0;
+        for (std::int16_t v : w.samples)
+            if (std::fabs(double(v)) > 0.01 * peak) {
+                energy += double(v) * double(v);
+                ++sounding;
+            }
+        ASSERT_GT(sounding, 0u);
+        const double loudness = 20.0 * std::log10(std::sqrt(energy / double(sounding)) / fullScale);
+        EXPECT_GT(loudness, -22.0);
+        EXPECT_LT(loudness, -12.0);
+    }
+}
+
 TEST(GameData, TheToolWritesTheSameBytesEveryTime) {
     char folder[] = "/tmp/kestrion-data-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -279,6 +337,7 @@ TEST(GameData, TheToolWritesTheSameBytesEveryTime) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::vector<std::string> names(std::begin(imageNames), std::end(imageNames));
     names.insert(names.end(), std::begin(modelNames), std::end(modelNames));
+    names.insert(names.end(), std::begin(soundNames), std::end(soundNames));
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::vector<std::uint8_t> fresh = readBytes(std::string(folder) + "/" + name);

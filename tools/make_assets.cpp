@@ -1,11 +1,12 @@
-// make_assets: paints every image and builds the ship model that the game loads, into one folder,
-// and the game's icons into another.
+// make_assets: paints every image, builds the ship model and makes every sound that the game loads,
+// into one folder, and the game's icons into another.
 #include "FighterModel.h"
 #include "GlowArt.h"
 #include "HullArt.h"
 #include "IconArt.h"
 #include "PlanetArt.h"
 #include "PngFile.h"
+#include "SoundArt.h"
 #include "StarFieldArt.h"
 
 #include <cstdio>
@@ -72,5 +73,18 @@ int main(int argc, char** argv) {
             }
         }
     }
+    const struct {
+        const char* name;
+        WaveFile (*make)();
+    } sounds[] = {
+        {"shot_player.wav", SoundArt::playerShot}, {"shot_enemy.wav", SoundArt::enemyShot},
+        {"explosion.wav", SoundArt::explosion},    {"death.wav", SoundArt::death},
+        {"respawn.wav", SoundArt::respawn},        {"thrust.wav", SoundArt::thrust},
+    };
+    for (const auto& sound : sounds)
+        if (!sound.make().write(folder + sound.name)) {
+            std::fprintf(stderr, "make_assets: cannot write %s%s\n", folder.c_str(), sound.name);
+            ok = false;
+        }
     return ok ? 0 : 1;
 }

@@ -65,9 +65,12 @@ protected:
     // carries no process id, so its place is what tells it from the windows of other games.
     void startGame(int left, int top, const std::string& binary = KESTRION_BINARY,
                    const std::string& folder = KESTRION_DATA_DIR,
-                   const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+                   const std::vector<std::pair<std::string, std::string>>& environment = {},
+                   const std::vector<std::string>& options = {}) {
         area = "400x400+" + std::to_string(left) + "+" + std::to_string(top);
-        game.reset(new GameProcess(binary, folder, scratch + "/stderr.txt", {"-geometry", area},
+        std::vector<std::string> arguments = {"-geometry", area};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        game.reset(new GameProcess(binary, folder, scratch + "/stderr.txt", arguments,
                                    environment));
         const auto giveUp = Clock::now() + std::chrono::seconds(20);
         while (window.empty() && Clock::now() < giveUp) {

@@ -1,0 +1,16 @@
+// FrameObserver: something that follows the simulation from outside, like a recorder; it reads
+// each simulated frame and never changes it.
+#pragma once
+
+class SpaceObject;
+class PlayerShip;
+
+class FrameObserver {
+public:
+    virtual ~FrameObserver() = default;
+
+    // Called once per frame after the update pass and before the sweep, so objects that died in
+    // this frame (a photon that hit at once) are still there to be seen. Must not change anything
+    // it is shown.
+    virtual void frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* player) = 0;
+};
