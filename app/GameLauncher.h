@@ -20,6 +20,6 @@ public:
     static void stop();
 
 private:
-    static Game* game;                        // the one game, until it ends
+    static Game* game;        // the one game, until it ends
     static SoundStage* sound; // null when muted or not started
 };

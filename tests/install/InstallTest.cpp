@@ -33,7 +33,11 @@ protected:
         EXPECT_GT(warm, 800) << "no sun ahead";
         EXPECT_LT(magenta, 10) << "an image was not found";
         EXPECT_GT(stars, 30) << "no stars";
-        EXPECT_EQ(game->errors(), "");
+        // The test machine has no sound card; any other line would be a file not found.
+        std::string errors = game->errors();
+        if (errors == "No audio device: playing without sound\n")
+            errors.clear();
+        EXPECT_EQ(errors, "");
         EXPECT_FALSE(game->waitForExit(0)) << "the game ended";
     }
 

@@ -70,10 +70,22 @@ protected:
         area = "400x400+" + std::to_string(left) + "+" + std::to_string(top);
         std::vector<std::string> arguments = {"-geometry", area};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        game.reset(new GameProcess(binary, folder, scratch + "/stderr.txt", arguments,
-                                   environment));
+        const auto launch = [&] {
+            game.reset(
+                new GameProcess(binary, folder, scratch + "/stderr.txt", arguments, environment));
+        };
+        launch();
         const auto giveUp = Clock::now() + std::chrono::seconds(20);
+        int relaunches = 3;
         while (window.empty() && Clock::now() < giveUp) {
+            // A busy Xvfb now and then refuses a connection while other tests hammer it with
+            // xdotool and import; that is the test machine's hiccup, not the game's, so the game
+            // is started again.
+            if (relaunches > 0 && game->waitForExit(0) &&
+                game->errors().find("failed to open display") != std::string::npos) {
+                --relaunches;
+                launch();
+            }
             std::istringstream ids(output("xdotool search --name '^Kestrion$'"));
             for (std::string id; window.empty() && std::getline(ids, id);)
                 if (geometryOf(id) == area)
