@@ -56,6 +56,7 @@ soak: deps
 # The browser build in $(WEB_BUILD): the host's asset program makes the data first, then Emscripten
 # builds the game with the data preloaded. Serve the folder and open kestrion.html.
 web: configure
+	@scripts/install-deps.sh web
 	@cmake --build $(BUILD) --target kestrion_data -j $(JOBS)
 	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 		-DKESTRION_HOST_DATA_DIR=$(abspath $(BUILD))/data >/dev/null

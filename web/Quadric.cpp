@@ -16,9 +16,11 @@ const double pi = 3.14159265358979323846;
 Quadric::Quadric() : textured(false) {}
 
 // The same vertices, normals and texture coordinates as GLU's filled sphere with smooth normals
-// facing outwards. GLU sends each band as a quad strip; WebGL has no quads, and a triangle strip
-// through the same vertices covers the same band. With texturing GLU draws the polar bands as
-// strips too (the apex needs a texture coordinate per neighbour); without it they are fans.
+// facing outwards. GLU sends each band as a quad strip; WebGL has no quads, so each quad goes as
+// two triangles, split where GL splits it: texture coordinates are interpolated per triangle, and
+// on a coarse sphere the other diagonal would bend the texture visibly. With texturing GLU draws
+// the polar bands as quads too (the apex needs a texture coordinate per neighbour); without it
+// they are fans.
 void Quadric::sphere(double radius, int slices, int stacks) const {
     if (slices >= cacheSize)
         slices = cacheSize - 1;
@@ -71,20 +73,26 @@ void Quadric::sphere(double radius, int slices, int stacks) const {
         }
         glEnd();
     }
+    // One vertex of ring j (j = 0 at the +z pole) at slice i, with its normal and texture
+    // coordinates: s runs once around from the +y axis, t from 0 at the -z pole to 1 at the +z
+    // pole.
+    auto corner = [&](int i, int j) {
+        glNormal3f(sinSlice[i] * sinStack[j], cosSlice[i] * sinStack[j], cosStack[j]);
+        if (textured)
+            glTexCoord2f(1.0f - static_cast<float>(i) / slices,
+                         1.0f - static_cast<float>(j) / stacks);
+        glVertex3f(ringRadius[j] * sinSlice[i], ringRadius[j] * cosSlice[i], ringZ[j]);
+    };
     for (int j = first; j < last; ++j) {
-        glBegin(GL_TRIANGLE_STRIP);
-        for (int i = 0; i <= slices; ++i) {
-            const float s = 1.0f - static_cast<float>(i) / slices;
-            glNormal3f(sinSlice[i] * sinStack[j + 1], cosSlice[i] * sinStack[j + 1],
-                       cosStack[j + 1]);
-            if (textured)
-                glTexCoord2f(s, static_cast<float>(j + 1) / stacks);
-            glVertex3f(ringRadius[j + 1] * sinSlice[i], ringRadius[j + 1] * cosSlice[i],
-                       ringZ[j + 1]);
-            glNormal3f(sinSlice[i] * sinStack[j], cosSlice[i] * sinStack[j], cosStack[j]);
-            if (textured)
-                glTexCoord2f(s, static_cast<float>(j) / stacks);
-            glVertex3f(ringRadius[j] * sinSlice[i], ringRadius[j] * cosSlice[i], ringZ[j]);
+        glBegin(GL_TRIANGLES);
+        for (int i = 0; i < slices; ++i) {
+            // Two triangles split along the same diagonal as GL splits GLU's quads.
+            corner(i, j + 1);
+            corner(i, j);
+            corner(i + 1, j);
+            corner(i, j + 1);
+            corner(i + 1, j);
+            corner(i + 1, j + 1);
         }
         glEnd();
     }

@@ -11,8 +11,21 @@ void GlContext::ensure() {
     char name[] = "kestrion_tests";
     char* argv[] = {name, nullptr};
     glutInit(&argc, argv);
-    glutInitWindowSize(400, 400);
+    glutInitWindowSize(windowSize, windowSize);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Kestrion test");
     made = true;
+}
+
+void GlContext::clearFrame() {
+    glViewport(0, 0, windowSize, windowSize);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+std::vector<unsigned char> GlContext::readFrame() {
+    std::vector<unsigned char> pixels(windowSize * windowSize * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, windowSize, windowSize, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }
