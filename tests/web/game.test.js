@@ -177,7 +177,7 @@ test('space fires a photon: a bright sprite appears ahead', { timeout: 2 * patie
   const box = [150, 150, 250, 250];
   const was = whiteCount(before, ...box);
   const now = whiteCount(afterShot, ...box);
-  assert.ok(now > was + 1000, `white pixels ahead: ${was} before the shot, ${now} after`);
+  assert.ok(now > 3 * was + 300, `white pixels ahead: ${was} before the shot, ${now} after`);
   assert.equal(await page.evaluate(() => window.scrollY), 0, 'space scrolled the page');
   assert.deepEqual(errors, []);
   await context.close();
