@@ -17,13 +17,7 @@ const auto clearFrame = GlContext::clearFrame;
 // What the display should show: the given lines in white at the given places, drawn directly.
 std::vector<unsigned char> expectedText(const std::vector<std::pair<float, std::string>>& lines,
                                         bool crosshair) {
-    clearFrame();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 1, 0, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
+    GlContext::clearToOverlay();
     glColor3f(1, 1, 1);
     if (crosshair) {
         glBegin(GL_LINES);

@@ -200,13 +200,7 @@ TEST(WebLayerTest, TextMatchesGlBitmapAtTheRasterPosition) {
         SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
         std::vector<unsigned char> frames[2];
         for (int ours = 0; ours < 2; ++ours) {
-            clearFrame();
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            gluOrtho2D(0, 1, 0, 1);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            glDisable(GL_DEPTH_TEST);
+            GlContext::clearToOverlay();
             glColor3f(1, 0.5f, 0.25f);
             if (ours) {
                 RasterText::moveTo(c.x, c.y);

@@ -1,6 +1,7 @@
 // GlContext: a real freeglut window, made once per test process, for tests that need OpenGL.
 #include "support/GlContext.h"
 
+#include <GL/glu.h>
 #include <GL/glut.h>
 
 void GlContext::ensure() {
@@ -21,6 +22,16 @@ void GlContext::clearFrame() {
     glViewport(0, 0, windowSize, windowSize);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlContext::clearToOverlay() {
+    clearFrame();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, 1, 0, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
 }
 
 std::vector<unsigned char> GlContext::readFrame() {

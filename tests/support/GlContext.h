@@ -13,6 +13,10 @@ public:
     // The viewport on the whole window, cleared to black with the depth buffer.
     static void clearFrame();
 
+    // A cleared frame set up as the heads-up display draws: the 0..1 square over the window,
+    // identity model-view, no depth test.
+    static void clearToOverlay();
+
     // The window's pixels, RGB bytes bottom row first.
     static std::vector<unsigned char> readFrame();
 };
