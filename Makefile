@@ -64,7 +64,7 @@ web: configure
 
 # The Vec4 tests compiled by Emscripten under Node, then the game in headless Chromium.
 test-web: web
-	cd $(WEB_BUILD) && ctest --output-on-failure
+	cd $(WEB_BUILD) && ctest --output-on-failure --no-tests=error
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cd tests/web && KESTRION_WEB_DIR=$(abspath $(WEB_BUILD)) node --test
 
