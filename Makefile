@@ -2,11 +2,12 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD  ?= build-web
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 XVFB        = xvfb-run -a -s "-screen 0 1280x1024x24"
 
-.PHONY: run test build deps configure package sanitize fuzz bench soak clean
+.PHONY: run test build deps configure package sanitize fuzz bench soak web test-web clean
 
 deps:
 	@scripts/install-deps.sh
@@ -52,5 +53,20 @@ soak: deps
 	@cmake --build $(ASAN_BUILD) --target kestrion_soak -j $(JOBS)
 	cd $(ASAN_BUILD)/data && ASAN_OPTIONS=detect_leaks=1:leak_check_at_exit=0:quarantine_size_mb=16 $(XVFB) ../tests/kestrion_soak $(SOAK_MINUTES)
 
+# The browser build in $(WEB_BUILD): the host's asset program makes the data first, then Emscripten
+# builds the game with the data preloaded. Serve the folder and open kestrion.html.
+web: configure
+	@scripts/install-deps.sh web
+	@cmake --build $(BUILD) --target kestrion_data -j $(JOBS)
+	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DKESTRION_HOST_DATA_DIR=$(abspath $(BUILD))/data >/dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The Vec4 tests compiled by Emscripten under Node, then the game in headless Chromium.
+test-web: web
+	cd $(WEB_BUILD) && ctest --output-on-failure --no-tests=error
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && KESTRION_WEB_DIR=$(abspath $(WEB_BUILD)) node --test
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

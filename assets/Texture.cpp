@@ -10,7 +10,6 @@ int Texture::liveCount = 0;
 namespace {
 
 const GLint defaultUnpackAlignment = 4; // bytes, GL's initial value
-const GLint rgbComponents = 3;          // internal format: three components
 
 } // namespace
 
@@ -31,7 +30,8 @@ Texture::Texture(const char* imageFile) : id(0) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, picture->rowAlignment);
-    glTexImage2D(GL_TEXTURE_2D, 0, rgbComponents, picture->width, picture->height, 0, GL_RGB,
+    // GL_RGB means three components as the number 3 does; WebGL accepts only the name.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, picture->width, picture->height, 0, GL_RGB,
                  GL_UNSIGNED_BYTE, picture->pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, defaultUnpackAlignment);
     glDisable(GL_TEXTURE_2D);

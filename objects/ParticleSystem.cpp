@@ -56,20 +56,26 @@ void ParticleSystem::draw() {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBegin(GL_QUADS);
     for (const Particle* p = particles; p != nullptr; p = p->next) {
         if (p->life < 0.0f)
             continue;
         const Vec4& c = p->position;
         const float s = p->size;
-        glColor4f(p->color.x, p->color.y, p->color.z, p->color.w);
+        // The colour goes with every corner, not once per square: the same picture in GL, and
+        // WebGL's emulation of immediate mode needs every vertex to carry the same attributes.
+        const GLfloat* colour = &p->color.x;
+        glColor4fv(colour);
         glTexCoord2f(0.0f, 0.0f);
         glVertex3f(c.x - s * diagonal.x, c.y - s * diagonal.y, c.z - s * diagonal.z);
+        glColor4fv(colour);
         glTexCoord2f(1.0f, 0.0f);
         glVertex3f(c.x + s * antiDiagonal.x, c.y + s * antiDiagonal.y, c.z + s * antiDiagonal.z);
+        glColor4fv(colour);
         glTexCoord2f(1.0f, 1.0f);
         glVertex3f(c.x + s * diagonal.x, c.y + s * diagonal.y, c.z + s * diagonal.z);
+        glColor4fv(colour);
         glTexCoord2f(0.0f, 1.0f);
         glVertex3f(c.x - s * antiDiagonal.x, c.y - s * antiDiagonal.y, c.z - s * antiDiagonal.z);
     }

@@ -10,31 +10,14 @@
 
 namespace {
 
-const int windowSize = 400; // pixels, as GlContext opens it
-
-std::vector<unsigned char> readFrame() {
-    std::vector<unsigned char> pixels(windowSize * windowSize * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, windowSize, windowSize, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
-void clearFrame() {
-    glViewport(0, 0, windowSize, windowSize);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
+const int windowSize = GlContext::windowSize;
+const auto readFrame = GlContext::readFrame;
+const auto clearFrame = GlContext::clearFrame;
 
 // What the display should show: the given lines in white at the given places, drawn directly.
 std::vector<unsigned char> expectedText(const std::vector<std::pair<float, std::string>>& lines,
                                         bool crosshair) {
-    clearFrame();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 1, 0, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
+    GlContext::clearToOverlay();
     glColor3f(1, 1, 1);
     if (crosshair) {
         glBegin(GL_LINES);

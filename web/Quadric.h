@@ -1,0 +1,14 @@
+// Quadric: GLU's quadric object for the browser build, drawing spheres with GLU's tessellation.
+#pragma once
+
+class Quadric {
+public:
+    bool textured; // texture coordinates are emitted with every vertex
+
+    Quadric();
+
+    // A filled sphere about the origin, poles on the z axis, smooth outward normals; with texture
+    // coordinates s running once around the z axis and t from 0 at the -z pole to 1 at the +z pole.
+    // Draws nothing for fewer than 2 slices, fewer than 1 stack or a negative radius, as GLU does.
+    void sphere(double radius, int slices, int stacks) const;
+};

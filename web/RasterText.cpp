@@ -1,0 +1,106 @@
+// RasterText: GL's raster position and bitmap characters, drawn as pixel quads in WebGL.
+#include "web/RasterText.h"
+
+#include "web/BitmapFont.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+float RasterText::windowX = 0.0f;
+float RasterText::windowY = 0.0f;
+float RasterText::depth = 0.0f;
+bool RasterText::valid = true;
+
+namespace {
+
+const int glyphCount = 256;
+
+// out = m * v for a column-major 4 x 4 matrix.
+void transform(const GLfloat* m, const float* v, float* out) {
+    for (int row = 0; row < 4; ++row)
+        out[row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row] * v[3];
+}
+
+} // namespace
+
+void RasterText::moveTo(float x, float y) {
+    GLfloat modelView[16];
+    GLfloat projection[16];
+    GLint viewport[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+
+    const float object[4] = {x, y, 0.0f, 1.0f};
+    float eye[4];
+    float clip[4];
+    transform(modelView, object, eye);
+    transform(projection, eye, clip);
+    const float w = clip[3];
+    valid = std::fabs(clip[0]) <= w && std::fabs(clip[1]) <= w && std::fabs(clip[2]) <= w;
+    if (!valid)
+        return;
+    windowX = viewport[0] + (clip[0] / w + 1.0f) * 0.5f * viewport[2];
+    windowY = viewport[1] + (clip[1] / w + 1.0f) * 0.5f * viewport[3];
+    depth = clip[2] / w;
+}
+
+// Each horizontal run of set pixels becomes one quad, placed in normalised device coordinates
+// with both matrices set to identity, so that it covers exactly the pixels glBitmap would.
+void RasterText::drawCharacter(const BitmapFont& font, int code) {
+    if (!valid || code < 0 || code >= glyphCount)
+        return;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0)
+        return;
+    const float toNdcX = 2.0f / viewport[2];
+    const float toNdcY = 2.0f / viewport[3];
+    const float left = std::floor(windowX) - viewport[0];
+    const float bottom = std::floor(windowY) - font.descent - viewport[1];
+
+    const GLboolean wasTextured = glIsEnabled(GL_TEXTURE_2D);
+    GLint matrixMode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glBegin(GL_QUADS);
+    const unsigned char* glyph = font.rows + code * font.height;
+    for (int row = 0; row < font.height; ++row) {
+        const unsigned char bits = glyph[row];
+        const float y0 = (bottom + (font.height - 1 - row)) * toNdcY - 1.0f;
+        const float y1 = y0 + toNdcY;
+        int column = 0;
+        while (column < font.width) {
+            if (!(bits & (0x80 >> column))) {
+                ++column;
+                continue;
+            }
+            const int start = column;
+            while (column < font.width && (bits & (0x80 >> column)))
+                ++column;
+            const float x0 = (left + start) * toNdcX - 1.0f;
+            const float x1 = (left + column) * toNdcX - 1.0f;
+            glVertex3f(x0, y0, depth);
+            glVertex3f(x1, y0, depth);
+            glVertex3f(x1, y1, depth);
+            glVertex3f(x0, y1, depth);
+        }
+    }
+    glEnd();
+
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(matrixMode));
+    if (wasTextured)
+        glEnable(GL_TEXTURE_2D);
+    windowX += font.advance;
+}
