@@ -6,6 +6,10 @@ WEB_BUILD  ?= build-web
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 XVFB        = xvfb-run -a -s "-screen 0 1280x1024x24"
+# Under load Xvfb now and then refuses a client's connection (measured: a few in hundreds of
+# simultaneous connections), and freeglut ends a test process that cannot open its display. A test
+# that fails is run again, up to twice more; one that fails every time still fails the run.
+CTEST_RETRY = --repeat until-pass:3
 
 .PHONY: run test build deps configure package sanitize fuzz bench soak web test-web clean
 
@@ -22,7 +26,7 @@ run: build
 	cd $(BUILD)/data && ../kestrion
 
 test: build
-	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(XVFB) ctest --output-on-failure $(CTEST_RETRY) -j $(JOBS)
 
 # The Debian package of the build, kestrion_<version>_amd64.deb in $(BUILD).
 package: build
@@ -32,7 +36,7 @@ package: build
 sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKESTRION_SANITIZE=ON -DKESTRION_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 $(XVFB) ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 $(XVFB) ctest --output-on-failure $(CTEST_RETRY) -j $(JOBS)
 
 # The image, model and sound readers under libFuzzer (clang), each for FUZZ_SECONDS, seeded with fuzz/seeds
 # and with the data files of $(BUILD) when a build has generated them.

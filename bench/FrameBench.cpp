@@ -183,11 +183,12 @@ void openWindow(int argc, char** argv, int width, int height) {
     glutCreateWindow("Kestrion");
 }
 
-// Builds the game in the open window. GLUT events are never processed here, so the viewport is
-// set as the window system's first reshape sets it in the running game.
+// Builds the game in the open window. GLUT events are never processed here, so the game is told
+// the window's size as the window system's first reshape tells it in the running game: viewport
+// and projection follow the window.
 Game* buildGame(int width, int height) {
     Game* game = new Game();
-    glViewport(0, 0, width, height);
+    game->reshape(width, height);
     return game;
 }
 
