@@ -1,6 +1,8 @@
 // ShipModel: the reader of the enemy ship model files "ship.geo" and "ship.tex".
 #include "assets/ShipModel.h"
 
+#include "assets/FloatScanner.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -44,10 +46,12 @@ int readCount(FILE* f) {
 // the entries read, in a new array.
 int readEntries(FILE* f, int count, int n, float*& out) {
     std::vector<float> entries;
+    FloatScanner numbers(f);
     for (int i = 0; i < count; ++i) {
         float e[vertexFloats];
-        int got = n == vertexFloats ? fscanf(f, "%f %f %f\n", &e[0], &e[1], &e[2])
-                                    : fscanf(f, "%f %f\n", &e[0], &e[1]);
+        int got = 0;
+        while (got < n && numbers.next(e[got]))
+            ++got;
         if (got != n)
             break;
         entries.insert(entries.end(), e, e + n);
