@@ -90,6 +90,22 @@ bool FloatScanner::next(float& value) {
         if (!refill())
             return false;
     }
+
+    // The common case in one pass: a decimal number that from_chars takes whole, followed by a
+    // byte that cannot continue any number, so "%f" would have stopped there too.
+    const char* first = buffer.data() + begin;
+    const char* last = buffer.data() + end;
+    const char* digits = first + (*first == '+' || *first == '-');
+    if ((*digits >= '0' && *digits <= '9') || *digits == '.') {
+        float parsed = 0.0f;
+        const std::from_chars_result r = std::from_chars(first + (*first == '+'), last, parsed);
+        if (r.ec == std::errc() && (r.ptr < last ? !mayBeInNumber(*r.ptr) : drained)) {
+            value = parsed;
+            begin = static_cast<size_t>(r.ptr - buffer.data());
+            return true;
+        }
+    }
+
     // The whole run must be here: a conversion cut short by the end of the buffer could differ.
     size_t stop = begin;
     for (;;) {
@@ -101,9 +117,8 @@ bool FloatScanner::next(float& value) {
         refill();
         stop = begin + scanned;
     }
-
-    const char* first = buffer.data() + begin;
-    const char* last = buffer.data() + stop;
+    first = buffer.data() + begin;
+    last = buffer.data() + stop;
     if (isPlainDecimal(first, last)) {
         float parsed = 0.0f;
         const std::from_chars_result r = std::from_chars(first + (*first == '+'), last, parsed);
