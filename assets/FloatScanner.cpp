@@ -7,8 +7,6 @@
 
 namespace {
 
-const size_t chunkBytes = 64 * 1024; // bytes asked of the stream at a time
-
 // White space as scanf skips it in the C locale.
 bool isSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -59,7 +57,9 @@ bool isPlainDecimal(const char* first, const char* last) {
 
 } // namespace
 
-FloatScanner::FloatScanner(FILE* stream) : stream(stream), buffer(chunkBytes + 1, '\0') {}
+FloatScanner::FloatScanner(FILE* stream, size_t chunkBytes)
+    : stream(stream), chunkBytes(chunkBytes > 0 ? chunkBytes : 1),
+      buffer(this->chunkBytes + 1, '\0') {}
 
 bool FloatScanner::refill() {
     if (drained)

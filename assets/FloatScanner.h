@@ -10,7 +10,9 @@ class FloatScanner {
 public:
     // Reads from stream's current position onwards and never seeks, so a pipe serves; what was read
     // ahead of the last number stays in this scanner, not in the stream.
-    explicit FloatScanner(FILE* stream);
+    // chunkBytes is how much it asks of the stream at a time; only tests need another than the
+    // default.
+    explicit FloatScanner(FILE* stream, size_t chunkBytes = 64 * 1024);
 
     // The next number after any white space, exactly as fscanf(stream, "%f", &value) gives it.
     // Returns false where that conversion would fail or find the end of the stream; the scanner
@@ -23,6 +25,7 @@ private:
     bool refill();
 
     FILE* stream;
+    size_t chunkBytes;        // bytes asked of the stream at a time
     std::vector<char> buffer; // unread bytes from index begin to end, then a zero byte
     size_t begin = 0;         // index of the first unread byte
     size_t end = 0;           // index one past the last byte read

@@ -1,6 +1,7 @@
 // Fuzz target: the buffered model reader against the fscanf reader it replaced, which stays here as
 // the reference. Both read the same bytes as a vertex file and as a texture-coordinate file and
 // must give the same counts, radius and arrays, bit for bit.
+#include "assets/FloatScanner.h"
 #include "assets/ShipModel.h"
 
 #include <algorithm>
@@ -79,6 +80,24 @@ void expectSame(const std::vector<float>& expected, const float* actual, int cou
         abort();
 }
 
+// The scanner alone against fscanf's "%f", number by number until either stops, with chunks small
+// enough that numbers and runs of white space straddle them.
+void expectSameNumbers(const std::string& path, size_t chunkBytes) {
+    FILE* f = openFilled(path);
+    std::vector<float> expected;
+    float v = 0.0f;
+    while (fscanf(f, "%f", &v) == 1)
+        expected.push_back(v);
+    fclose(f);
+    f = openFilled(path);
+    FloatScanner numbers(f, chunkBytes);
+    std::vector<float> actual;
+    while (actual.size() <= expected.size() && numbers.next(v))
+        actual.push_back(v);
+    fclose(f);
+    expectSame(expected, actual.data(), static_cast<int>(actual.size()), 1);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -112,5 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fclose(f);
     expectSame(referencePairs, pairs, pairCount, 2);
     delete[] pairs;
+
+    for (size_t chunkBytes : {1, 2, 7})
+        expectSameNumbers(path, chunkBytes);
     return 0;
 }
