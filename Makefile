@@ -42,7 +42,8 @@ sanitize: deps
 # and with the data files of $(BUILD) when a build has generated them.
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKESTRION_FUZZ=ON -DKESTRION_BENCH=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) --target bitmap_file_fuzzer ship_model_fuzzer wave_file_fuzzer -j $(JOBS)
+	@cmake --build $(FUZZ_BUILD) --target bitmap_file_fuzzer ship_model_fuzzer ship_model_diff_fuzzer \
+		wave_file_fuzzer -j $(JOBS)
 	fuzz/run.sh $(FUZZ_BUILD) $(BUILD)/data $(FUZZ_SECONDS)
 
 # Micro-benchmarks of the core, then the frame benchmark of the real game under Xvfb.

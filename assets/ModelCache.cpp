@@ -49,8 +49,8 @@ void ModelCache::read(float*& vertices, float*& texCoords, int& vertexCount, flo
         kept.vertexCount = vertexCount;
         kept.radius = radius;
         valid = true;
-        delete[] vertices;
-        delete[] texCoords;
+        // The parse's own arrays go to this ship: the copies are for the ships after it.
+        return;
     }
     vertices = copyOf(kept.vertices);
     texCoords = copyOf(kept.texCoords);

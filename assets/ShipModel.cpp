@@ -1,12 +1,13 @@
 // ShipModel: the reader of the enemy ship model files "ship.geo" and "ship.tex".
 #include "assets/ShipModel.h"
 
+#include "assets/FloatScanner.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -43,18 +44,30 @@ int readCount(FILE* f) {
 // a pipe reads like a file. Reading stops at the first entry that cannot be read whole. Returns
 // the entries read, in a new array.
 int readEntries(FILE* f, int count, int n, float*& out) {
-    std::vector<float> entries;
+    // Grown by doubling and handed over as it is: delete[] needs no exact size, and skipping the
+    // final copy spares the largest allocation of the parse.
+    size_t capacity = 0; // floats
+    size_t size = 0;     // floats
+    out = new float[capacity];
+    FloatScanner numbers(f);
     for (int i = 0; i < count; ++i) {
         float e[vertexFloats];
-        int got = n == vertexFloats ? fscanf(f, "%f %f %f\n", &e[0], &e[1], &e[2])
-                                    : fscanf(f, "%f %f\n", &e[0], &e[1]);
+        int got = 0;
+        while (got < n && numbers.next(e[got]))
+            ++got;
         if (got != n)
             break;
-        entries.insert(entries.end(), e, e + n);
+        if (size + n > capacity) {
+            capacity = std::max<size_t>(2 * capacity, 1024);
+            float* grown = new float[capacity];
+            std::copy(out, out + size, grown);
+            delete[] out;
+            out = grown;
+        }
+        std::copy(e, e + n, out + size);
+        size += n;
     }
-    out = new float[entries.size()];
-    std::copy(entries.begin(), entries.end(), out);
-    return static_cast<int>(entries.size() / n);
+    return static_cast<int>(size / n);
 }
 
 } // namespace

@@ -19,7 +19,8 @@ public:
 
     // Reads a vertex file from an open stream (a pipe serves) into a new array; returns the number
     // of vertices it holds whole, no more than its count: reading stops at the first vertex that
-    // cannot be read whole.
+    // cannot be read whole. The stream is read ahead in chunks, so where it stands afterwards is
+    // not defined.
     static int readVertices(FILE* geo, float*& vertices, float& radius);
     // The same for a texture-coordinate file, returning the number of pairs it holds.
     static int readTexCoords(FILE* tex, float*& texCoords);

@@ -8,10 +8,11 @@ seconds=$3
 here=$(cd "$(dirname "$0")" && pwd)
 corpus=$build/corpus
 crashes=$build/crashes
-mkdir -p "$corpus/bitmap" "$corpus/model" "$corpus/wave" "$crashes"
+mkdir -p "$corpus/bitmap" "$corpus/model" "$corpus/model-diff" "$corpus/wave" "$crashes"
 
 cp "$here"/seeds/bitmap/* "$corpus/bitmap/"
 cp "$here"/seeds/model/* "$corpus/model/"
+cp "$here"/seeds/model/* "$corpus/model-diff/"
 cp "$here"/seeds/wave/* "$corpus/wave/"
 shopt -s nullglob
 for image in "$data"/*.bmp; do
@@ -23,6 +24,8 @@ done
 if [[ -f $data/ship.geo && -f $data/ship.tex ]]; then
     # The model target takes both files in one input, split at a zero byte.
     { cat "$data/ship.geo"; printf '\0'; cat "$data/ship.tex"; } > "$corpus/model/generated"
+    # The differential target reads its whole input as either file.
+    cp "$data/ship.geo" "$data/ship.tex" "$corpus/model-diff/"
 fi
 
 # Long enough for the largest generated image to go in whole.
@@ -30,13 +33,18 @@ max_len=1048576 # bytes
 # A single allocation this large is a finding: at most max_len bytes decode to some 32 MB.
 malloc_limit=64 # megabytes
 rss_limit=1024  # megabytes
-for pair in bitmap:bitmap_file_fuzzer model:ship_model_fuzzer wave:wave_file_fuzzer; do
+for pair in bitmap:bitmap_file_fuzzer model:ship_model_fuzzer model-diff:ship_model_diff_fuzzer \
+    wave:wave_file_fuzzer; do
     dir=${pair%%:*}
     target=${pair#*:}
     echo "== $target for $seconds s"
     log=$build/$target.log
     status=0
-    "$build/fuzz/$target" -max_total_time="$seconds" -max_len=$max_len -timeout=10 \
+    dict=()
+    if [[ -f $here/$dir.dict ]]; then
+        dict=(-dict="$here/$dir.dict")
+    fi
+    "$build/fuzz/$target" "${dict[@]}" -max_total_time="$seconds" -max_len=$max_len -timeout=10 \
         -malloc_limit_mb=$malloc_limit -rss_limit_mb=$rss_limit \
         -print_final_stats=1 -artifact_prefix="$crashes/$target-" "$corpus/$dir" >"$log" 2>&1 ||
         status=$?

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -132,6 +134,61 @@ TEST_F(ShipModelTest, BrokenFilesGiveTheEntriesTheyHoldWhole) {
         EXPECT_EQ(n, c.vertexCount);
         EXPECT_EQ(std::vector<float>(v, v + 3 * n), c.firstVertices);
         EXPECT_GE(r, 0.0f);
+        delete[] v;
+    }
+}
+
+std::vector<uint32_t> bitsOf(const float* values, size_t n) {
+    std::vector<uint32_t> bits(n);
+    if (n > 0)
+        std::memcpy(bits.data(), values, n * sizeof(float));
+    return bits;
+}
+
+// Numbers are taken exactly as scanf's "%f" takes them, quirks included; compared bit for bit, so
+// -0 and NaN count. Each file declares more vertices than it holds, so the first vertex that cannot
+// be read whole ends it.
+TEST_F(ShipModelTest, NumbersReadAsScanfReadsThem) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float smallest = std::numeric_limits<float>::denorm_min();
+    // A number that straddles the reader's chunks, and one longer than a chunk.
+    const std::string straddling = std::string(65530, ' ') + "12345.5 -0.25 7\n";
+    const std::string longNumber = std::string(200000, '0') + "1.5e0 2 3\n";
+    const struct {
+        const char* name;
+        std::string body; // after the count
+        std::vector<float> vertices;
+    } cases[] = {
+        {"plain decimals", "1 -2.5 +3\n.5 5. 1e2\n", {1, -2.5f, 3, 0.5f, 5, 100}},
+        {"signed exponents and zero", "1E+2 2e-1 -0\n", {100, 0.2f, -0.0f}},
+        {"every kind of white space", "1\v2\f3\r\n\t4 5 6", {1, 2, 3, 4, 5, 6}},
+        {"an exponent without digits", "1e 2e+ 3\n", {1, 2, 3}},
+        {"a second point starts a number", "1.2.3 4\n", {1.2f, 0.3f, 4}},
+        {"a sign starts a number", "1-2 3\n", {1, -2, 3}},
+        {"hex floats", "0x1p3 -0x.8p1 0X10\n", {8, -1, 16}},
+        {"infinities and NaN", "inf -INFINITY nan\n+Inf 1 2\n", {inf, -inf, nan, inf, 1, 2}},
+        {"out of range", "1e39 1e-46 1.4e-45\n", {inf, 0, smallest}},
+        {"NaN with a payload", "1 2 3\nnan(1) 2 3\n", {1, 2, 3}},
+        {"half an infinity", "1 2 3\ninfin 2 3\n", {1, 2, 3}},
+        {"a bare hex prefix", "1 2 3\n0x 1 2\n", {1, 2, 3}},
+        {"a lone sign", "1 2 3\n- 1 2\n", {1, 2, 3}},
+        {"a lone point", "1 2 3\n. 1 2\n", {1, 2, 3}},
+        {"a zero byte", std::string("1 2 3\n4 5\0 6\n", 13), {1, 2, 3}},
+        {"a byte beyond ASCII", "1 2 3\n\xa0 4 5 6\n", {1, 2, 3}},
+        {"a number across chunks", straddling, {12345.5f, -0.25f, 7}},
+        {"a number longer than a chunk", longNumber, {1.5f, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string geo = "9\n" + c.body;
+        FILE* f = fmemopen(geo.data(), geo.size(), "r");
+        ASSERT_NE(f, nullptr);
+        float* v = nullptr;
+        float r = -1.0f;
+        int n = ShipModel::readVertices(f, v, r);
+        fclose(f);
+        EXPECT_EQ(bitsOf(v, 3 * size_t(n)), bitsOf(c.vertices.data(), c.vertices.size()));
         delete[] v;
     }
 }
