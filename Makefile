@@ -53,10 +53,14 @@ bench: build
 
 # SOAK_MINUTES simulated minutes of play with random keys, under the sanitizers with leak checking.
 SOAK_MINUTES ?= 60
+# intercept_tls_get_addr=0: since OpenAL is linked beside the GL driver, LeakSanitizer's tracer
+# crashes on a bogus dynamic-TLS range of the main thread (from 0x820). Without the interception it
+# scans static TLS, stacks and globals as before; the game keeps nothing in dynamic TLS.
 soak: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKESTRION_SANITIZE=ON -DKESTRION_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) --target kestrion_soak -j $(JOBS)
-	cd $(ASAN_BUILD)/data && ASAN_OPTIONS=detect_leaks=1:leak_check_at_exit=0:quarantine_size_mb=16 $(XVFB) ../tests/kestrion_soak $(SOAK_MINUTES)
+	cd $(ASAN_BUILD)/data && ASAN_OPTIONS=detect_leaks=1:leak_check_at_exit=0:quarantine_size_mb=16:intercept_tls_get_addr=0 \
+		$(XVFB) ../tests/kestrion_soak $(SOAK_MINUTES)
 
 # The browser build in $(WEB_BUILD): the host's asset program makes the data first, then Emscripten
 # builds the game with the data preloaded. Serve the folder and open kestrion.html.
