@@ -2,10 +2,24 @@
 // time.
 #include "assets/FloatScanner.h"
 
-#include <charconv>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// The number at first, read by strtof (the browser build's C++ library has no floating-point
+// std::from_chars): where it ends, or null when there is none or it is out of range. The buffer
+// holds a zero byte after its last byte, so strtof never reads past it.
+const char* readDecimal(const char* first, float& value) {
+    errno = 0;
+    char* stop = nullptr;
+    const float parsed = std::strtof(first, &stop);
+    if (stop == first || errno == ERANGE)
+        return nullptr;
+    value = parsed;
+    return stop;
+}
 
 // White space as scanf skips it in the C locale.
 bool isSpace(char c) {
@@ -91,17 +105,17 @@ bool FloatScanner::next(float& value) {
             return false;
     }
 
-    // The common case in one pass: a decimal number that from_chars takes whole, followed by a
+    // The common case in one pass: a decimal number that strtof takes whole, followed by a
     // byte that cannot continue any number, so "%f" would have stopped there too.
     const char* first = buffer.data() + begin;
     const char* last = buffer.data() + end;
     const char* digits = first + (*first == '+' || *first == '-');
     if ((*digits >= '0' && *digits <= '9') || *digits == '.') {
         float parsed = 0.0f;
-        const std::from_chars_result r = std::from_chars(first + (*first == '+'), last, parsed);
-        if (r.ec == std::errc() && (r.ptr < last ? !mayBeInNumber(*r.ptr) : drained)) {
+        const char* read = readDecimal(first, parsed);
+        if (read != nullptr && (read < last ? !mayBeInNumber(*read) : drained)) {
             value = parsed;
-            begin = static_cast<size_t>(r.ptr - buffer.data());
+            begin = static_cast<size_t>(read - buffer.data());
             return true;
         }
     }
@@ -121,8 +135,11 @@ bool FloatScanner::next(float& value) {
     last = buffer.data() + stop;
     if (isPlainDecimal(first, last)) {
         float parsed = 0.0f;
-        const std::from_chars_result r = std::from_chars(first + (*first == '+'), last, parsed);
-        if (r.ec == std::errc() && r.ptr == last) {
+        const char saved = buffer[stop];
+        buffer[stop] = '\0';
+        const char* read = readDecimal(first, parsed);
+        buffer[stop] = saved;
+        if (read == last) {
             value = parsed;
             begin = stop;
             return true;
