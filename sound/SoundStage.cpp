@@ -96,11 +96,12 @@ void SoundStage::frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* 
             cue = SoundBank::Explosion;
         else
             continue;
-        if (heard.count(o) == 0)
+        if (!std::binary_search(heard.begin(), heard.end(), o))
             notice(cue, o->position, o->velocity);
         if (o->alive)
-            stillHere.insert(o);
+            stillHere.push_back(o);
     }
+    std::sort(stillHere.begin(), stillHere.end());
     heard.swap(stillHere);
     playPending();
 }

@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 class AudioDevice;
@@ -58,10 +57,12 @@ private:
     std::unique_ptr<SoundBank> bank;     // buffers, released before the device
     std::unique_ptr<SourcePool> pool;    // sources, released before the buffers
     SourcePool::Attenuation attenuation; // shared by every source and by the loudness estimate
-    std::unordered_set<const SpaceObject*> heard;     // live photons and explosions already played
-    std::unordered_set<const SpaceObject*> stillHere; // scratch for the next heard
-    std::vector<Pending> pending;                     // sounds begun in this frame
-    int playerWasAlive = -1;                          // 1 or 0 in the last frame seen; -1 before
-    Vec4 listenerPosition;                            // world units
-    long noticedCount[SoundBank::cueCount] = {};      // events noticed per cue
+    // Live photons and explosions already played, sorted by address; kept as vectors so a frame
+    // reuses their memory instead of allocating a node for every object it sees.
+    std::vector<const SpaceObject*> heard;
+    std::vector<const SpaceObject*> stillHere;   // scratch for the next heard
+    std::vector<Pending> pending;                // sounds begun in this frame
+    int playerWasAlive = -1;                     // 1 or 0 in the last frame seen; -1 before
+    Vec4 listenerPosition;                       // world units
+    long noticedCount[SoundBank::cueCount] = {}; // events noticed per cue
 };
