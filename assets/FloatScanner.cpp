@@ -3,15 +3,25 @@
 #include "assets/FloatScanner.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// The number at first, read by strtof (the browser build's C++ library has no floating-point
-// std::from_chars): where it ends, or null when there is none or it is out of range. The buffer
-// holds a zero byte after its last byte, so strtof never reads past it.
-const char* readDecimal(const char* first, float& value) {
+// The number at first as a correctly rounded conversion reads it: where it ends, or null when there
+// is none or it is out of range. The buffer holds a zero byte after its last byte, so nothing reads
+// past it. from_chars is several times faster than strtof and gives the same value whenever it
+// succeeds; strtof takes what it refuses (a leading '+', a value out of range) and serves where the
+// C++ library has no floating-point from_chars, as in the browser build.
+const char* readDecimal(const char* first, const char* last, float& value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const std::from_chars_result fast = std::from_chars(first, last, value);
+    if (fast.ec == std::errc())
+        return fast.ptr;
+#else
+    (void)last;
+#endif
     errno = 0;
     char* stop = nullptr;
     const float parsed = std::strtof(first, &stop);
@@ -112,7 +122,7 @@ bool FloatScanner::next(float& value) {
     const char* digits = first + (*first == '+' || *first == '-');
     if ((*digits >= '0' && *digits <= '9') || *digits == '.') {
         float parsed = 0.0f;
-        const char* read = readDecimal(first, parsed);
+        const char* read = readDecimal(first, last, parsed);
         if (read != nullptr && (read < last ? !mayBeInNumber(*read) : drained)) {
             value = parsed;
             begin = static_cast<size_t>(read - buffer.data());
@@ -137,7 +147,7 @@ bool FloatScanner::next(float& value) {
         float parsed = 0.0f;
         const char saved = buffer[stop];
         buffer[stop] = '\0';
-        const char* read = readDecimal(first, parsed);
+        const char* read = readDecimal(first, last, parsed);
         buffer[stop] = saved;
         if (read == last) {
             value = parsed;

@@ -1,64 +1,68 @@
-// ModelCache: the enemy ship model parsed once per content of its two files, each ship getting a
-// copy of the kept arrays.
+// ModelCache: the enemy ship model parsed once per content of its two files and shared by the
+// ships that read it.
 #include "assets/ModelCache.h"
 
 #include "assets/FileBytes.h"
 #include "assets/ShipModel.h"
 
-#include <algorithm>
+#include <cstdio>
 
 int ModelCache::parseCount = 0;
-ModelCache::Model ModelCache::kept;
-bool ModelCache::valid = false;
+std::vector<unsigned char> ModelCache::geoBytes;
+std::vector<unsigned char> ModelCache::texBytes;
+std::shared_ptr<const ShipMesh> ModelCache::kept;
 
 namespace {
 
 const char* const geoFile = "ship.geo";
 const char* const texFile = "ship.tex";
 
-float* copyOf(const std::vector<float>& source) {
-    float* copy = new float[source.size()];
-    std::copy(source.begin(), source.end(), copy);
-    return copy;
+// The stream the reader would get from the file, served from bytes already read, so the parse and
+// the bytes it is later compared with cannot differ. Null where the C library cannot do it.
+FILE* openBytes(std::vector<unsigned char>& bytes) {
+    if (bytes.empty())
+        return nullptr;
+    return fmemopen(bytes.data(), bytes.size(), "r");
 }
 
 } // namespace
 
-void ModelCache::read(float*& vertices, float*& texCoords, int& vertexCount, float& radius) {
-    if (!valid || !FileBytes::holds(geoFile, kept.geoBytes) ||
-        !FileBytes::holds(texFile, kept.texBytes)) {
-        ++parseCount;
-        valid = false;
-        std::vector<unsigned char> geo, tex;
-        const bool readable = FileBytes::read(geoFile, maxKeptBytes, geo) &&
-                              FileBytes::read(texFile, maxKeptBytes, tex);
-        if (!readable || ShipModel::load(geoFile, texFile, vertices, texCoords, vertexCount,
-                                         radius) != nullptr) {
-            // Missing, unusual or vanished files: the reader's own answer, messages and all.
-            ShipModel::read(vertices, texCoords, vertexCount, radius);
-            return;
-        }
-        // Kept only when the files still hold the bytes read before the parse.
-        if (!FileBytes::holds(geoFile, geo) || !FileBytes::holds(texFile, tex))
-            return;
-        kept.geoBytes = std::move(geo);
-        kept.texBytes = std::move(tex);
-        const size_t entries = vertexCount > 0 ? static_cast<size_t>(vertexCount) : 0;
-        kept.vertices.assign(vertices, vertices + 3 * entries);
-        kept.texCoords.assign(texCoords, texCoords + 2 * entries);
-        kept.vertexCount = vertexCount;
-        kept.radius = radius;
-        valid = true;
-        // The parse's own arrays go to this ship: the copies are for the ships after it.
-        return;
+std::shared_ptr<const ShipMesh> ModelCache::read() {
+    if (kept && FileBytes::holds(geoFile, geoBytes) && FileBytes::holds(texFile, texBytes))
+        return kept;
+    ++parseCount;
+    clear();
+    float* vertices = nullptr;
+    float* texCoords = nullptr;
+    int vertexCount = 0;
+    float radius = 0.0f;
+    FILE* geo = nullptr;
+    FILE* tex = nullptr;
+    if (FileBytes::read(geoFile, maxKeptBytes, geoBytes) &&
+        FileBytes::read(texFile, maxKeptBytes, texBytes) &&
+        (geo = openBytes(geoBytes)) != nullptr && (tex = openBytes(texBytes)) != nullptr) {
+        const int geoCount = ShipModel::readVertices(geo, vertices, radius, geoBytes.size());
+        const int texCount = ShipModel::readTexCoords(tex, texCoords, texBytes.size());
+        // The ship draws only entries that both files provide.
+        vertexCount = texCount < geoCount ? texCount : geoCount;
+        kept = std::make_shared<const ShipMesh>(vertices, texCoords, vertexCount, radius);
     }
-    vertices = copyOf(kept.vertices);
-    texCoords = copyOf(kept.texCoords);
-    vertexCount = kept.vertexCount;
-    radius = kept.radius;
+    if (geo != nullptr)
+        std::fclose(geo);
+    if (tex != nullptr)
+        std::fclose(tex);
+    if (kept)
+        return kept;
+    // Missing, empty, unusual or vanished files: the reader's own answer, messages and all, for
+    // this ship alone.
+    geoBytes.clear();
+    texBytes.clear();
+    ShipModel::read(vertices, texCoords, vertexCount, radius);
+    return std::make_shared<const ShipMesh>(vertices, texCoords, vertexCount, radius);
 }
 
 void ModelCache::clear() {
-    valid = false;
-    kept = Model();
+    kept.reset();
+    geoBytes = std::vector<unsigned char>();
+    texBytes = std::vector<unsigned char>();
 }

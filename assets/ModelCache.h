@@ -1,7 +1,10 @@
-// ModelCache: the enemy ship model parsed once per content of its two files, each ship getting a
-// copy of the kept arrays.
+// ModelCache: the enemy ship model parsed once per content of its two files and shared by the
+// ships that read it.
 #pragma once
 
+#include "assets/ShipMesh.h"
+
+#include <memory>
 #include <vector>
 
 class ModelCache {
@@ -12,21 +15,14 @@ public:
     static int parseCount; // models parsed so far
 
     // What ShipModel::read gives, down to the message and the end of the program when a file is
-    // missing, but with arrays copied from the last parse while both files hold the bytes that
-    // parse read. The arrays hold vertexCount entries and belong to the caller (delete[]).
-    static void read(float*& vertices, float*& texCoords, int& vertexCount, float& radius);
+    // missing. While both files hold the bytes of the last parse, every call shares its model; a
+    // change to either file gives later calls a new one and leaves the old one with its holders.
+    static std::shared_ptr<const ShipMesh> read();
 
     // Forgets the kept model.
     static void clear();
 
 private:
-    struct Model {
-        std::vector<unsigned char> geoBytes, texBytes; // the two files as they were parsed
-        std::vector<float> vertices;                   // 3 floats per entry
-        std::vector<float> texCoords;                  // 2 floats per entry
-        int vertexCount;                               // entries
-        float radius;                                  // world units
-    };
-    static Model kept;
-    static bool valid; // kept holds a parsed model
+    static std::vector<unsigned char> geoBytes, texBytes; // the two files as they were parsed
+    static std::shared_ptr<const ShipMesh> kept;          // their model, or null
 };

@@ -42,12 +42,15 @@ int readCount(FILE* f) {
 // Reads up to count entries of n floats each (a vertex or a pair). The arrays grow only with what
 // the stream really holds, never with the declared count, and nothing needs the stream's length, so
 // a pipe reads like a file. Reading stops at the first entry that cannot be read whole. Returns
-// the entries read, in a new array.
-int readEntries(FILE* f, int count, int n, float*& out) {
+// the entries read, in a new array. streamBytes, when not 0, is how many bytes the stream holds at
+// most: every number and the separator after it take two bytes or more, so no more entries than
+// that can come, and the array is then made once instead of grown.
+int readEntries(FILE* f, int count, int n, size_t streamBytes, float*& out) {
     // Grown by doubling and handed over as it is: delete[] needs no exact size, and skipping the
     // final copy spares the largest allocation of the parse.
-    size_t capacity = 0; // floats
-    size_t size = 0;     // floats
+    const size_t mostEntries = (streamBytes + 1) / (2 * static_cast<size_t>(n));
+    size_t capacity = streamBytes > 0 ? n * std::min<size_t>(size_t(count), mostEntries) : 0;
+    size_t size = 0; // floats
     out = new float[capacity];
     FloatScanner numbers(f);
     for (int i = 0; i < count; ++i) {
@@ -72,8 +75,8 @@ int readEntries(FILE* f, int count, int n, float*& out) {
 
 } // namespace
 
-int ShipModel::readVertices(FILE* geo, float*& vertices, float& radius) {
-    int count = readEntries(geo, readCount(geo), vertexFloats, vertices);
+int ShipModel::readVertices(FILE* geo, float*& vertices, float& radius, size_t streamBytes) {
+    int count = readEntries(geo, readCount(geo), vertexFloats, streamBytes, vertices);
     float largest = 0.0f; // squared length of the farthest vertex, square world units
     for (size_t i = 0; i < size_t(count); ++i) {
         const float* v = vertices + vertexFloats * i;
@@ -85,8 +88,8 @@ int ShipModel::readVertices(FILE* geo, float*& vertices, float& radius) {
     return count;
 }
 
-int ShipModel::readTexCoords(FILE* tex, float*& texCoords) {
-    return readEntries(tex, readCount(tex), texCoordFloats, texCoords);
+int ShipModel::readTexCoords(FILE* tex, float*& texCoords, size_t streamBytes) {
+    return readEntries(tex, readCount(tex), texCoordFloats, streamBytes, texCoords);
 }
 
 const char* ShipModel::load(const char* geoPath, const char* texPath, float*& vertices,

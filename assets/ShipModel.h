@@ -1,6 +1,7 @@
 // ShipModel: the reader of the enemy ship model files "ship.geo" and "ship.tex".
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 class ShipModel {
@@ -20,8 +21,9 @@ public:
     // Reads a vertex file from an open stream (a pipe serves) into a new array; returns the number
     // of vertices it holds whole, no more than its count: reading stops at the first vertex that
     // cannot be read whole. The stream is read ahead in chunks, so where it stands afterwards is
-    // not defined.
-    static int readVertices(FILE* geo, float*& vertices, float& radius);
+    // not defined. streamBytes, when known, bounds the bytes left in the stream and lets the array
+    // be made once; 0 means unknown.
+    static int readVertices(FILE* geo, float*& vertices, float& radius, size_t streamBytes = 0);
     // The same for a texture-coordinate file, returning the number of pairs it holds.
-    static int readTexCoords(FILE* tex, float*& texCoords);
+    static int readTexCoords(FILE* tex, float*& texCoords, size_t streamBytes = 0);
 };

@@ -260,7 +260,7 @@ int runModel(int argc, char** argv, int frames) {
     }
 
     openWindow(argc, argv, gameSide, gameSide);
-    // The scene set-up alone: images, model files and the six ships' copies of the model.
+    // The scene set-up alone: images, model files and the six ships' model.
     const double cpuStart = cpuMicros();
     const Clock::time_point start = Clock::now();
     Game* game = buildGame(gameSide, gameSide);

@@ -114,23 +114,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<float> referencePairs = referenceEntries(f, 2);
     fclose(f);
 
-    f = openFilled(path);
-    float* vertices = nullptr;
-    float radius = -1.0f;
-    const int vertexCount = ShipModel::readVertices(f, vertices, radius);
-    fclose(f);
-    expectSame(referenceVertices, vertices, vertexCount, 3);
-    const float expectedRadius = referenceRadius(referenceVertices);
-    if (std::memcmp(&radius, &expectedRadius, sizeof radius) != 0)
-        abort();
-    delete[] vertices;
+    // Without the stream's length, and with it as the model cache gives it.
+    for (size_t streamBytes : {size_t(0), size}) {
+        f = openFilled(path);
+        float* vertices = nullptr;
+        float radius = -1.0f;
+        const int vertexCount = ShipModel::readVertices(f, vertices, radius, streamBytes);
+        fclose(f);
+        expectSame(referenceVertices, vertices, vertexCount, 3);
+        const float expectedRadius = referenceRadius(referenceVertices);
+        if (std::memcmp(&radius, &expectedRadius, sizeof radius) != 0)
+            abort();
+        delete[] vertices;
 
-    f = openFilled(path);
-    float* pairs = nullptr;
-    const int pairCount = ShipModel::readTexCoords(f, pairs);
-    fclose(f);
-    expectSame(referencePairs, pairs, pairCount, 2);
-    delete[] pairs;
+        f = openFilled(path);
+        float* pairs = nullptr;
+        const int pairCount = ShipModel::readTexCoords(f, pairs, streamBytes);
+        fclose(f);
+        expectSame(referencePairs, pairs, pairCount, 2);
+        delete[] pairs;
+    }
 
     for (size_t chunkBytes : {1, 2, 7})
         expectSameNumbers(path, chunkBytes);

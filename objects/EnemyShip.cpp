@@ -18,18 +18,18 @@ const int playerShipType = 3;
 } // namespace
 
 EnemyShip::EnemyShip(const Vec4& position_)
-    : TexturedObject(position_, "ship_texture.bmp"), force(), steering(), vertices(nullptr),
-      texCoords(nullptr), vertexCount(0) {
+    : TexturedObject(position_, "ship_texture.bmp"), force(), steering() {
     velocity = Vec4(0.1f, 0.2f, 0.3f, 1.0f);
     mass = 0.1f;
     chasing = 1;
     shotTimer = 0.0f;
-    ModelCache::read(vertices, texCoords, vertexCount, radius);
-}
-
-EnemyShip::~EnemyShip() {
-    delete[] vertices;
-    delete[] texCoords;
+    // The model is read only: one copy serves every ship, which saves a copy per ship of a large
+    // model in time and memory.
+    model = ModelCache::read();
+    vertices = model->vertices();
+    texCoords = model->texCoords();
+    vertexCount = model->vertexCount;
+    radius = model->radius;
 }
 
 // A ship killed twice reports twice: a crash and a photon hit in one frame are two destructions.

@@ -2,23 +2,24 @@
 // player's ship and fires photons at it.
 #pragma once
 
+#include "assets/ShipMesh.h"
 #include "assets/TexturedObject.h"
+
+#include <memory>
 
 class EnemyShip : public TexturedObject {
 public:
-    float mass;       // mass units, for gravity and as divisor of force and steering
-    Vec4 force;       // gravity summed over the planets in one update
-    Vec4 steering;    // steering force of this update: away from a planet or towards the player
-    int chasing;      // 1 while it steers towards the player, 0 near planets
-    float shotTimer;  // seconds since the last shot or since construction
-    float* vertices;  // owned model vertices, 3 floats each
-    float* texCoords; // owned texture coordinates, 2 floats per vertex
-    int vertexCount;  // entries of both arrays that are drawn
+    float mass;      // mass units, for gravity and as divisor of force and steering
+    Vec4 force;      // gravity summed over the planets in one update
+    Vec4 steering;   // steering force of this update: away from a planet or towards the player
+    int chasing;     // 1 while it steers towards the player, 0 near planets
+    float shotTimer; // seconds since the last shot or since construction
+    std::shared_ptr<const ShipMesh> model; // the model, shared with every ship of the same files
+    const float* vertices;                 // model vertices, 3 floats each
+    const float* texCoords;                // texture coordinates, 2 floats per vertex
+    int vertexCount;                       // entries of both arrays that are drawn
 
     explicit EnemyShip(const Vec4& position);
-    ~EnemyShip() override;
-    EnemyShip(const EnemyShip&) = delete;
-    EnemyShip& operator=(const EnemyShip&) = delete;
 
     void kill() override;
     int type() override;

@@ -266,10 +266,10 @@ TEST_F(EnemyShipTest, EveryKillWritesTheMessageAndOnlyOthersPhotonsHit) {
 TEST_F(EnemyShipTest, DrawTurnsTheNoseOntoTheHeading) {
     EnemyShip* s = ship(Vec4(0, 0, 0, 1));
     // A flat strip from the origin to 2 units along the model's +z, facing up.
-    delete[] s->vertices;
-    delete[] s->texCoords;
-    s->vertices = new float[12]{-0.1f, 0, 0, 0.1f, 0, 0, 0.1f, 0, 2, -0.1f, 0, 2};
-    s->texCoords = new float[8]{0, 0, 1, 0, 1, 1, 0, 1};
+    const float strip[12] = {-0.1f, 0, 0, 0.1f, 0, 0, 0.1f, 0, 2, -0.1f, 0, 2};
+    const float stripTexCoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    s->vertices = strip;
+    s->texCoords = stripTexCoords;
     s->vertexCount = 4;
     const float diagonal = 1.0f / std::sqrt(2.0f);
     const struct {

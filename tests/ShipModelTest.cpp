@@ -236,6 +236,14 @@ TEST_F(ShipModelTest, NamedPipesReadLikeFiles) {
 
 using Reader = void (*)(float*&, float*&, int&, float&);
 
+// The cache behind the reader's signature: the count and radius of the model it gives.
+void readThroughCache(float*& vertices, float*& texCoords, int& n, float& r) {
+    vertices = texCoords = nullptr;
+    const std::shared_ptr<const ShipMesh> model = ModelCache::read();
+    n = model->vertexCount;
+    r = model->radius;
+}
+
 // Runs reader in a child process whose working directory is the temporary folder, and returns its
 // exit status; what it wrote to standard error goes to errors.
 int readInChild(Reader reader, const std::string& dir, std::string& errors) {
@@ -263,7 +271,7 @@ int readInChild(Reader reader, const std::string& dir, std::string& errors) {
 }
 
 TEST_F(ShipModelTest, MissingFileWritesOneLineAndEndsWithStatusZero) {
-    for (Reader reader : {&ShipModel::read, &ModelCache::read}) {
+    for (Reader reader : {&ShipModel::read, &readThroughCache}) {
         SCOPED_TRACE(reader == &ShipModel::read ? "reader" : "cache");
         std::remove((dir + "/ship.geo").c_str());
         std::remove((dir + "/ship.tex").c_str());
@@ -281,45 +289,36 @@ TEST_F(ShipModelTest, MissingFileWritesOneLineAndEndsWithStatusZero) {
     }
 }
 
-// Ships after the first copy the kept model, the same bytes the reader gives, until either file
-// changes: rewritten in place with as many bytes, or another folder's pair of the same names.
-TEST_F(ShipModelTest, CacheParsesOncePerContentAndCopiesForEachShip) {
+// Ships after the first share the kept model, the same bytes the reader gives, until either file
+// changes: rewritten in place with as many bytes, or another folder's pair of the same names. A
+// ship keeps the model it was given when the files change under it.
+TEST_F(ShipModelTest, CacheParsesOncePerContentAndSharesTheModel) {
     const std::string geo = "6\n1 2 3\n-4 5 6\n0.5 0.25 7\n1 1 1\n2 2 2\n3 3 3\n";
     load(geo, "4\n0.1 0.2\n0.3 0.4\n0.5 0.6\n0.7 0.8\n");
     char home[4096];
     ASSERT_NE(getcwd(home, sizeof home), nullptr);
     ASSERT_EQ(chdir(dir.c_str()), 0);
 
-    struct Copy {
-        float* v = nullptr;
-        float* t = nullptr;
-        int n = -1;
-        float r = -1.0f;
-        ~Copy() {
-            delete[] v;
-            delete[] t;
-        }
-    };
-    auto expectModel = [&](const Copy& c) {
-        ASSERT_EQ(c.n, count);
-        EXPECT_EQ(std::memcmp(c.v, vertices, 3 * sizeof(float) * count), 0);
-        EXPECT_EQ(std::memcmp(c.t, texCoords, 2 * sizeof(float) * count), 0);
-        EXPECT_EQ(c.r, radius);
+    using Model = std::shared_ptr<const ShipMesh>;
+    auto expectModel = [&](const Model& m) {
+        ASSERT_EQ(m->vertexCount, count);
+        EXPECT_EQ(bitsOf(m->vertices(), 3 * size_t(count)), bitsOf(vertices, 3 * size_t(count)));
+        EXPECT_EQ(bitsOf(m->texCoords(), 2 * size_t(count)), bitsOf(texCoords, 2 * size_t(count)));
+        EXPECT_EQ(m->radius, radius);
     };
     const int parses = ModelCache::parseCount;
-    Copy first, second;
-    ModelCache::read(first.v, first.t, first.n, first.r);
-    ModelCache::read(second.v, second.t, second.n, second.r);
+    const Model first = ModelCache::read();
+    const Model second = ModelCache::read();
     EXPECT_EQ(ModelCache::parseCount, parses + 1);
-    EXPECT_NE(first.v, second.v);
+    EXPECT_EQ(first, second);
     expectModel(first);
-    expectModel(second);
 
+    const std::vector<uint32_t> firstTex = bitsOf(first->texCoords(), 2 * size_t(count));
     load(geo, "4\n0.9 0.2\n0.3 0.4\n0.5 0.6\n0.7 0.8\n");
-    Copy rewritten;
-    ModelCache::read(rewritten.v, rewritten.t, rewritten.n, rewritten.r);
+    const Model rewritten = ModelCache::read();
     expectModel(rewritten);
-    EXPECT_EQ(rewritten.t[0], 0.9f);
+    EXPECT_EQ(rewritten->texCoords()[0], 0.9f);
+    EXPECT_EQ(bitsOf(first->texCoords(), 2 * size_t(count)), firstTex);
 
     const std::string firstDir = dir;
     char pattern[] = "/tmp/kestrion-model-XXXXXX";
@@ -327,11 +326,17 @@ TEST_F(ShipModelTest, CacheParsesOncePerContentAndCopiesForEachShip) {
     dir = pattern;
     load("4\n0 0 9\n0 0 0\n0 0 0\n0 0 0\n", "4\n0 0\n0 1\n1 1\n1 0\n");
     ASSERT_EQ(chdir(dir.c_str()), 0);
-    Copy elsewhere;
-    ModelCache::read(elsewhere.v, elsewhere.t, elsewhere.n, elsewhere.r);
+    const Model elsewhere = ModelCache::read();
     expectModel(elsewhere);
-    EXPECT_EQ(elsewhere.r, 9.0f);
+    EXPECT_EQ(elsewhere->radius, 9.0f);
     EXPECT_EQ(ModelCache::parseCount, parses + 3);
+
+    // The kept bytes parse as the files do, hostile ones and empty ones included.
+    load(std::string("5\n1 2 3\n4 5\0 6\n", 15), "9\n0 0\n1e39 1\n0x1p3");
+    expectModel(ModelCache::read());
+    EXPECT_EQ(count, 1);
+    load("", "");
+    expectModel(ModelCache::read());
 
     std::remove((dir + "/ship.geo").c_str());
     std::remove((dir + "/ship.tex").c_str());
