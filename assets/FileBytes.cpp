@@ -11,6 +11,11 @@ namespace {
 
 // The file open on path when it is a regular file of at most limit bytes, and its size.
 FILE* openRegular(const char* path, long limit, size_t& size) {
+    // Opening a named pipe would wait for its writer, or take the writer's one connection away
+    // from the reader that comes after.
+    struct stat named;
+    if (stat(path, &named) != 0 || !S_ISREG(named.st_mode))
+        return nullptr;
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
         return nullptr;

@@ -234,6 +234,38 @@ TEST_F(ShipModelTest, NamedPipesReadLikeFiles) {
     EXPECT_EQ(texList(4), (std::vector<float>{0, 0, 0, 1, 1, 1, 1, 0}));
 }
 
+// Pipes that take the place of files the cache has kept: its check opens neither, so the reader
+// gets each writer's one connection. Both sides give up after a while, so a fault fails the test
+// instead of hanging it.
+TEST_F(ShipModelTest, CacheLeavesPipesToTheReader) {
+    load("4\n0 0 1\n0 1 0\n1 0 0\n0 0 0\n", "4\n0 0\n0 1\n1 1\n1 0\n");
+    char home[4096];
+    ASSERT_NE(getcwd(home, sizeof home), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    EXPECT_EQ(ModelCache::read()->radius, 1.0f);
+    for (const char* name : {"/ship.geo", "/ship.tex"}) {
+        std::remove((dir + name).c_str());
+        ASSERT_EQ(mkfifo((dir + name).c_str(), 0600), 0) << strerror(errno);
+    }
+    fflush(nullptr);
+    pid_t writer = fork();
+    if (writer == 0) {
+        alarm(20);
+        std::ofstream(dir + "/ship.geo") << "4\n0 0 1\n0 3 4\n1 0 0\n0 0 0\n";
+        std::ofstream(dir + "/ship.tex") << "4\n0 0\n0 1\n1 1\n1 0\n";
+        _exit(0);
+    }
+    alarm(30);
+    const std::shared_ptr<const ShipMesh> piped = ModelCache::read();
+    alarm(0);
+    int status = 0;
+    waitpid(writer, &status, 0);
+    EXPECT_EQ(piped->vertexCount, 4);
+    EXPECT_EQ(piped->radius, 5.0f);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(chdir(home), 0);
+}
+
 using Reader = void (*)(float*&, float*&, int&, float&);
 
 // The cache behind the reader's signature: the count and radius of the model it gives.
