@@ -14,31 +14,6 @@ namespace {
 const int vertexFloats = 3;   // x, y, z
 const int texCoordFloats = 2; // s, t
 
-// The declared count of a model file as "%d" reads it, but saturated instead of overflowing: an
-// unreadable or negative count is 0, one beyond INT_MAX is INT_MAX. It only caps the reading,
-// so a large one costs nothing unless the file really holds that many entries.
-int readCount(FILE* f) {
-    int c = getc(f);
-    while (c != EOF && isspace(c))
-        c = getc(f);
-    bool negative = c == '-';
-    if (c == '-' || c == '+')
-        c = getc(f);
-    long long count = 0;
-    bool digits = false;
-    while (c != EOF && isdigit(c)) {
-        digits = true;
-        if (count <= INT_MAX)
-            count = count * 10 + (c - '0');
-        c = getc(f);
-    }
-    if (c != EOF)
-        ungetc(c, f);
-    if (!digits || negative)
-        return 0;
-    return count > INT_MAX ? INT_MAX : static_cast<int>(count);
-}
-
 // Reads up to count entries of n floats each (a vertex or a pair). The arrays grow only with what
 // the stream really holds, never with the declared count, and nothing needs the stream's length, so
 // a pipe reads like a file. Reading stops at the first entry that cannot be read whole. Returns
@@ -74,6 +49,28 @@ int readEntries(FILE* f, int count, int n, size_t streamBytes, float*& out) {
 }
 
 } // namespace
+
+int ShipModel::readCount(FILE* f) {
+    int c = getc(f);
+    while (c != EOF && isspace(c))
+        c = getc(f);
+    bool negative = c == '-';
+    if (c == '-' || c == '+')
+        c = getc(f);
+    long long count = 0;
+    bool digits = false;
+    while (c != EOF && isdigit(c)) {
+        digits = true;
+        if (count <= INT_MAX)
+            count = count * 10 + (c - '0');
+        c = getc(f);
+    }
+    if (c != EOF)
+        ungetc(c, f);
+    if (!digits || negative)
+        return 0;
+    return count > INT_MAX ? INT_MAX : static_cast<int>(count);
+}
 
 int ShipModel::readVertices(FILE* geo, float*& vertices, float& radius, size_t streamBytes) {
     int count = readEntries(geo, readCount(geo), vertexFloats, streamBytes, vertices);

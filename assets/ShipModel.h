@@ -18,6 +18,11 @@ public:
     static const char* load(const char* geoPath, const char* texPath, float*& vertices,
                             float*& texCoords, int& vertexCount, float& radius);
 
+    // The declared count of a model file as "%d" reads it, but saturated instead of overflowing: an
+    // unreadable or negative count is 0, one beyond INT_MAX is INT_MAX. It only caps the reading,
+    // so a large one costs nothing unless the file really holds that many entries.
+    static int readCount(FILE* f);
+
     // Reads a vertex file from an open stream (a pipe serves) into a new array; returns the number
     // of vertices it holds whole, no more than its count: reading stops at the first vertex that
     // cannot be read whole. The stream is read ahead in chunks, so where it stands afterwards is

@@ -5,8 +5,6 @@
 #include "assets/ShipModel.h"
 
 #include <algorithm>
-#include <cctype>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,31 +16,10 @@
 
 namespace {
 
-// The reference: the reader as it was, one fscanf per entry.
-int referenceCount(FILE* f) {
-    int c = getc(f);
-    while (c != EOF && isspace(c))
-        c = getc(f);
-    bool negative = c == '-';
-    if (c == '-' || c == '+')
-        c = getc(f);
-    long long count = 0;
-    bool digits = false;
-    while (c != EOF && isdigit(c)) {
-        digits = true;
-        if (count <= INT_MAX)
-            count = count * 10 + (c - '0');
-        c = getc(f);
-    }
-    if (c != EOF)
-        ungetc(c, f);
-    if (!digits || negative)
-        return 0;
-    return count > INT_MAX ? INT_MAX : static_cast<int>(count);
-}
-
+// The reference: the reader as it was, one fscanf per entry. Both sides share the count reader;
+// the numbers are what differ.
 std::vector<float> referenceEntries(FILE* f, int n) {
-    const int count = referenceCount(f);
+    const int count = ShipModel::readCount(f);
     std::vector<float> entries;
     for (int i = 0; i < count; ++i) {
         float e[3];
