@@ -55,8 +55,7 @@ std::shared_ptr<const ShipMesh> ModelCache::read() {
         return kept;
     // Missing, empty, unusual or vanished files: the reader's own answer, messages and all, for
     // this ship alone.
-    geoBytes.clear();
-    texBytes.clear();
+    clear();
     ShipModel::read(vertices, texCoords, vertexCount, radius);
     return std::make_shared<const ShipMesh>(vertices, texCoords, vertexCount, radius);
 }
