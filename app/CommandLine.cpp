@@ -1,6 +1,7 @@
 // CommandLine: the program's own options, read before GLUT sees the command line.
 #include "app/CommandLine.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #ifndef KESTRION_VERSION
@@ -9,15 +10,24 @@
 
 namespace {
 
-// The game's own options: a new one is a line here and, if it sets something, a field.
+enum class Option { help, version, mute, record, noRecord, replay, verify, fps };
+
+// The game's own options: a new one is a line here and a case in the constructor.
 const struct {
     const char* name;
+    const char* value; // the value's name in the help, null when the option takes none
     const char* help;
-    CommandLine::Action action;
+    Option option;
 } ownOptions[] = {
-    {"--help", "print this help and exit", CommandLine::showHelp},
-    {"--version", "print the version and exit", CommandLine::showVersion},
-    {"--mute", "play without sound", CommandLine::play},
+    {"--help", nullptr, "print this help and exit", Option::help},
+    {"--version", nullptr, "print the version and exit", Option::version},
+    {"--mute", nullptr, "play without sound", Option::mute},
+    {"--fps", "N", "draw at most N frames a second (0: no cap; default: the display's rate)",
+     Option::fps},
+    {"--record", "FILE", "record the game into FILE instead of the replay folder", Option::record},
+    {"--no-record", nullptr, "record nothing", Option::noRecord},
+    {"--replay", "FILE", "watch the game recorded in FILE", Option::replay},
+    {"--verify", "FILE", "check the game recorded in FILE without showing it", Option::verify},
 };
 
 // GLUT's own options on X11, passed on to glutInit untouched.
@@ -29,37 +39,117 @@ const struct {
     {"-iconic", false}, {"-gldebug", false}, {"-sync", false},
 };
 
+// A whole number from 0 to the largest cap, digits only.
+bool readRate(const char* text, int* rate) {
+    if (text[0] == '\0' || std::strlen(text) > 4)
+        return false;
+    for (const char* c = text; *c != '\0'; ++c)
+        if (*c < '0' || *c > '9')
+            return false;
+    *rate = std::atoi(text);
+    return *rate <= CommandLine::maxFramesPerSecond;
+}
+
 } // namespace
 
 CommandLine::CommandLine(int argc, const char* const* argv)
-    : action(play), program(argc > 0 && argv[0] != nullptr ? argv[0] : "kestrion") {
+    : action(play), program(argc > 0 && argv[0] != nullptr ? argv[0] : "kestrion"), recording(true),
+      muted(false), framesPerSecond(displayRate) {
     const size_t slash = program.rfind('/');
     if (slash != std::string::npos)
         program.erase(0, slash + 1);
+    auto fail = [this](const std::string& why) {
+        action = usageError;
+        problem = why;
+    };
+    // Watching and checking exclude each other and playing; help and version win over all.
+    auto choose = [this, &fail](Action chosen, const char* name) {
+        if (action == showHelp || action == showVersion)
+            return;
+        if (action != play && action != chosen)
+            fail(std::string("option '") + name + "' cannot go with --replay or --verify");
+        else
+            action = chosen;
+    };
     for (int i = 1; i < argc && action != usageError; ++i) {
         const char* arg = argv[i];
         bool known = false;
-        for (const auto& option : ownOptions)
-            if (std::strcmp(arg, option.name) == 0) {
-                known = true;
-                // Help wins over version wherever the two stand.
-                if (action == play || option.action == showHelp)
-                    action = option.action;
+        for (const auto& own : ownOptions) {
+            if (std::strcmp(arg, own.name) != 0)
+                continue;
+            known = true;
+            const char* value = nullptr;
+            if (own.value != nullptr) {
+                if (++i >= argc) {
+                    fail(std::string("option '") + arg + "' needs a value");
+                    break;
+                }
+                value = argv[i];
+                if (value[0] == '\0') {
+                    fail(std::string("option '") + arg + "' needs a value");
+                    break;
+                }
             }
+            switch (own.option) {
+            case Option::help:
+                action = showHelp;
+                break;
+            case Option::version:
+                if (action != showHelp)
+                    action = showVersion;
+                break;
+            case Option::mute:
+                muted = true;
+                break;
+            case Option::fps:
+                if (!readRate(value, &framesPerSecond))
+                    fail(std::string("option '--fps' takes a whole number from 0 to ") +
+                         std::to_string(maxFramesPerSecond) + ", not '" + value + "'");
+                break;
+            case Option::record:
+                recordFile = value;
+                break;
+            case Option::noRecord:
+                recording = false;
+                break;
+            case Option::replay:
+                replayFile = value;
+                choose(Action::replay, arg);
+                break;
+            case Option::verify:
+                replayFile = value;
+                choose(Action::verify, arg);
+                break;
+            }
+        }
         for (const auto& option : glutOptions)
             if (std::strcmp(arg, option.name) == 0) {
                 known = true;
-                if (option.takesValue && ++i >= argc) {
-                    action = usageError;
-                    problem = std::string("option '") + arg + "' needs a value";
-                }
+                if (option.takesValue && ++i >= argc)
+                    fail(std::string("option '") + arg + "' needs a value");
             }
-        if (!known) {
-            action = usageError;
-            problem = arg[0] == '-' ? std::string("unknown option '") + arg + "'"
-                                    : std::string("unexpected argument '") + arg + "'";
-        }
+        if (!known)
+            fail(arg[0] == '-' ? std::string("unknown option '") + arg + "'"
+                               : std::string("unexpected argument '") + arg + "'");
     }
+}
+
+void CommandLine::leaveGlutOptions(int& argc, char** argv) {
+    int kept = argc > 0 ? 1 : 0;
+    for (int i = 1; i < argc; ++i) {
+        bool own = false;
+        for (const auto& option : ownOptions)
+            if (argv[i] != nullptr && std::strcmp(argv[i], option.name) == 0) {
+                own = true;
+                if (option.value != nullptr && i + 1 < argc)
+                    ++i;
+            }
+        if (!own)
+            argv[kept++] = argv[i];
+    }
+    if (kept < argc)
+        argv[kept] = nullptr;
+    argc = kept;
 }
 
 std::string CommandLine::usage() const {
@@ -68,7 +158,9 @@ std::string CommandLine::usage() const {
             "six enemy ships that chase you.\n\nOptions:\n";
     for (const auto& option : ownOptions) {
         std::string name = option.name;
-        name.resize(12, ' ');
+        if (option.value != nullptr)
+            name += std::string(" ") + option.value;
+        name.resize(17, ' ');
         text += "  " + name + option.help + "\n";
     }
     text += "\nGLUT options: -display DISPLAY, -geometry WxH+X+Y, -iconic, -direct, -indirect,\n"
@@ -76,8 +168,11 @@ std::string CommandLine::usage() const {
             "\nKeys: q / a thrust forwards / backwards, w reverse the direction of flight,\n"
             "space fire, arrow keys thrust up, down, left and right, s continue after a death,\n"
             "F11 full screen on and off, Esc quit.\n"
+            "\nEach game is recorded into $XDG_STATE_HOME/kestrion/replays (by default\n"
+            "~/.local/state/kestrion/replays), which keeps the newest 20.\n"
             "\nEnvironment: KESTRION_DATA_DIR names a folder holding the game's data files;\n"
-            "KESTRION_MUTE set to anything but 0 plays without sound.\n";
+            "KESTRION_MUTE set to anything but 0 plays without sound; KESTRION_NO_RECORD set\n"
+            "to anything but 0 records nothing.\n";
     return text;
 }
 
@@ -97,6 +192,8 @@ int CommandLine::respond(std::FILE* out, std::FILE* err) const {
         std::fprintf(err, "%s: %s\n%s", program.c_str(), problem.c_str(), usage().c_str());
         return 2;
     case play:
+    case replay:
+    case verify:
         break;
     }
     return -1;

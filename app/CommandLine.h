@@ -6,17 +6,29 @@
 
 class CommandLine {
 public:
-    enum Action { play, showHelp, showVersion, usageError };
+    enum Action { play, replay, verify, showHelp, showVersion, usageError };
 
-    Action action;       // what main does next
-    std::string program; // the name the program was started by, for the messages
-    std::string problem; // what was wrong with the command line, when action is usageError
+    // Frames a second when --fps is not given: the display's refresh rate.
+    static constexpr int displayRate = -1;
+    static constexpr int maxFramesPerSecond = 1000; // the largest --fps taken
+
+    Action action;          // what main does next
+    std::string program;    // the name the program was started by, for the messages
+    std::string problem;    // what was wrong with the command line, when action is usageError
+    std::string replayFile; // the replay file to watch (--replay) or check (--verify)
+    std::string recordFile; // --record FILE; empty: the player's replay folder
+    bool recording;         // false with --no-record
+    bool muted;             // --mute (the KESTRION_MUTE variable is read by MuteOption)
+    int framesPerSecond;    // --fps N, 0 for no cap; displayRate when not given
 
     CommandLine(int argc, const char* const* argv);
 
     // Prints what the action asks for (help and version on out, a usage error on err) and
     // returns the exit status; -1 when the game should start.
     int respond(std::FILE* out, std::FILE* err) const;
+
+    // Removes the program's own options and their values from the arguments, leaving GLUT's.
+    static void leaveGlutOptions(int& argc, char** argv);
 
     std::string usage() const;
     static std::string version();

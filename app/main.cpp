@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     DataFolder::enter();
 
     const int windowSize = 400; // pixels
-    const bool muted = MuteOption::take(argc, argv);
+    const bool muted = MuteOption::muted(commandLine.muted);
+    CommandLine::leaveGlutOptions(argc, argv);
     glutInit(&argc, argv);
     glutInitWindowSize(windowSize, windowSize);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);

@@ -52,6 +52,16 @@ TEST(CommandLineTest, ChoosesWhatToDoFromTheWords) {
         {{"-geometry"}, CommandLine::usageError}, // its value is missing
         {{"-display"}, CommandLine::usageError},
         {{""}, CommandLine::usageError},
+        {{"--replay", "a.kreplay"}, CommandLine::replay},
+        {{"--verify", "a.kreplay", "--mute"}, CommandLine::verify},
+        {{"--record", "run.kreplay", "--fps", "0"}, CommandLine::play},
+        {{"--replay", "a.kreplay", "--verify", "b.kreplay"}, CommandLine::usageError},
+        {{"--replay"}, CommandLine::usageError},
+        {{"--record", ""}, CommandLine::usageError},
+        {{"--verify", "a.kreplay", "--help"}, CommandLine::showHelp},
+        {{"--fps", "-1"}, CommandLine::usageError},
+        {{"--fps", "60x"}, CommandLine::usageError},
+        {{"--fps", "1001"}, CommandLine::usageError},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -68,7 +78,8 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutputWithStatusZero) {
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: kestrion [OPTION]...", 0), 0u) << help.out;
     for (const char* mention :
-         {"--help", "--version", "-geometry", "Esc", "F11", "KESTRION_DATA_DIR"})
+         {"--help", "--version", "-geometry", "Esc", "F11", "KESTRION_DATA_DIR", "--record FILE",
+          "--no-record", "--replay FILE", "--verify FILE", "--fps N", "KESTRION_NO_RECORD"})
         EXPECT_NE(help.out.find(mention), std::string::npos) << mention;
 
     const Response version = respond(parse({"--version"}));
@@ -86,6 +97,9 @@ TEST(CommandLineTest, AMistakeGoesToStandardErrorWithTheUsageAndStatusTwo) {
         {{"--bogus"}, "kestrion: unknown option '--bogus'\n"},
         {{"extra"}, "kestrion: unexpected argument 'extra'\n"},
         {{"-geometry"}, "kestrion: option '-geometry' needs a value\n"},
+        {{"--verify"}, "kestrion: option '--verify' needs a value\n"},
+        {{"--fps", "fast"},
+         "kestrion: option '--fps' takes a whole number from 0 to 1000, not 'fast'\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.problem);
@@ -94,6 +108,50 @@ TEST(CommandLineTest, AMistakeGoesToStandardErrorWithTheUsageAndStatusTwo) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.problem + commandLine.usage());
+    }
+}
+
+TEST(CommandLineTest, OptionValuesAreKept) {
+    const CommandLine defaults = parse({});
+    EXPECT_TRUE(defaults.recording);
+    EXPECT_FALSE(defaults.muted);
+    EXPECT_EQ(defaults.recordFile, "");
+    EXPECT_EQ(defaults.framesPerSecond, CommandLine::displayRate);
+
+    const CommandLine given =
+        parse({"--mute", "--no-record", "--record", "--fps", "--fps", "1000", "--verify", "-x"});
+    EXPECT_TRUE(given.muted);
+    EXPECT_FALSE(given.recording);
+    EXPECT_EQ(given.recordFile, "--fps"); // a value, however it looks
+    EXPECT_EQ(given.framesPerSecond, 1000);
+    EXPECT_EQ(given.replayFile, "-x");
+    EXPECT_EQ(given.action, CommandLine::verify);
+}
+
+// GLUT is handed its own options only; a value that looks like an option stays with its option.
+TEST(CommandLineTest, LeavesGlutOnlyItsOwnOptions) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> left;
+    } cases[] = {
+        {{"kestrion"}, {"kestrion"}},
+        {{"kestrion", "--mute", "-geometry", "400x400+0+0", "--mute"},
+         {"kestrion", "-geometry", "400x400+0+0"}},
+        {{"kestrion", "--record", "-iconic", "--fps", "30", "-sync"}, {"kestrion", "-sync"}},
+        {{"kestrion", "--muted", "-mute"}, {"kestrion", "--muted", "-mute"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> storage = c.args;
+        std::vector<char*> argv;
+        for (std::string& s : storage)
+            argv.push_back(&s[0]);
+        argv.push_back(nullptr);
+        int argc = int(c.args.size());
+        CommandLine::leaveGlutOptions(argc, argv.data());
+        ASSERT_EQ(argc, int(c.left.size()));
+        for (int i = 0; i < argc; ++i)
+            EXPECT_EQ(argv[size_t(i)], c.left[size_t(i)]);
+        EXPECT_EQ(argv[size_t(argc)], nullptr);
     }
 }
 
