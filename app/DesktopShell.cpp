@@ -10,12 +10,16 @@ void DesktopShell::attach() {
     glutCloseFunc(closeCallback);
 }
 
+// The main loop returns, and on its way out freeglut closes the window, whose close callback
+// releases the game.
+void DesktopShell::quit() {
+    glutLeaveMainLoop();
+}
+
 bool DesktopShell::character(unsigned char key) {
     if (key != escape)
         return false;
-    // The main loop returns, and on its way out freeglut closes the window, whose close callback
-    // releases the game.
-    glutLeaveMainLoop();
+    quit();
     return true;
 }
 

@@ -8,6 +8,10 @@ public:
     // Once the window exists: closing it returns from the main loop, and the game is released.
     static void attach();
 
+    // Ends the game as closing the window does; in the browser, where a page cannot close
+    // itself, the last picture stays.
+    static void quit();
+
     // Each returns true when the key was the window's (Esc ends the game, F11 toggles full
     // screen), and then the key must not reach the game's key table.
     static bool character(unsigned char key);

@@ -2,18 +2,31 @@
 // the game ends.
 #include "app/GameLauncher.h"
 
+#include "app/CommandLine.h"
 #include "app/Game.h"
+#include "core/Random.h"
 #include "core/SpaceObject.h"
+#include "replay/ReplayFolder.h"
+#include "replay/ReplayFormat.h"
+#include "replay/ReplayRecorder.h"
 #include "sound/SoundStage.h"
+
+#include <cstdio>
+#include <ctime>
 
 Game* GameLauncher::game = nullptr;
 SoundStage* GameLauncher::sound = nullptr;
+ReplayRecorder* GameLauncher::recorder = nullptr;
+std::string GameLauncher::recordFile;
+std::string GameLauncher::recordFolder;
+int GameLauncher::recordedGames = 0;
 
 GameLauncher::GameLauncher() = default;
 
 // When GLUT ends the program through exit, the one global launcher is destroyed: the sound is
 // released here if the game did not end through stop.
 GameLauncher::~GameLauncher() {
+    stopRecording();
     stopSound();
 }
 
@@ -37,7 +50,61 @@ void GameLauncher::stopSound() {
     sound = nullptr;
 }
 
+Game* GameLauncher::current() {
+    return game;
+}
+
+void GameLauncher::startRecording(const std::string& file, const std::string& folder) {
+    recordFile = file;
+    recordFolder = folder;
+    if (game == nullptr || (file.empty() && folder.empty()))
+        return;
+    stopRecording();
+    ++recordedGames;
+    const std::time_t now = std::time(nullptr);
+    std::string path = file;
+    if (path.empty()) {
+        path = ReplayFolder::newReplay(folder, now, stderr);
+        if (path.empty())
+            return;
+    } else if (recordedGames > 1) {
+        // run.kreplay, run-2.kreplay, run-3.kreplay, ...
+        const std::string extension = ReplayFormat::extension;
+        const std::string number = "-" + std::to_string(recordedGames);
+        const bool hasExtension =
+            path.size() > extension.size() &&
+            path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
+        path.insert(hasExtension ? path.size() - extension.size() : path.size(), number);
+    }
+    ReplayHeader header;
+    header.gameVersion = CommandLine::version();
+    header.fingerprint = ReplayHeader::fingerprintOf("ship.geo", "ship.tex");
+    header.randomState = Random::state();
+    header.startTime = static_cast<std::int64_t>(now);
+    recorder = new ReplayRecorder(game->keys, GlutWindow::keyCount, stderr);
+    if (!recorder->start(path, header, game->sceneRoot, game->player)) {
+        delete recorder;
+        recorder = nullptr;
+        return;
+    }
+    game->recorder = recorder;
+}
+
+void GameLauncher::stopRecording() {
+    if (game != nullptr)
+        game->recorder = nullptr;
+    if (recorder != nullptr)
+        recorder->finish();
+    delete recorder;
+    recorder = nullptr;
+}
+
+const ReplayRecorder* GameLauncher::recording() {
+    return recorder;
+}
+
 void GameLauncher::stop() {
+    stopRecording();
     stopSound();
     delete GlutWindow::instance;
     game = nullptr;

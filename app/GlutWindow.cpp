@@ -6,20 +6,27 @@
 #include <GL/glut.h>
 
 GlutWindow* GlutWindow::instance = nullptr;
+bool GlutWindow::withoutDisplay = false;
+bool GlutWindow::playerKeys = true;
 
 GlutWindow::GlutWindow() : mouseX(0), mouseY(0) {
+    mouseMoved = 0;
+    for (int& k : keys)
+        k = 0;
+    instance = this;
+    if (withoutDisplay) {
+        lastTime = 0;
+        startTime = 0;
+        return;
+    }
     lastTime = glutGet(GLUT_ELAPSED_TIME);
     startTime = lastTime;
-    instance = this;
     glutDisplayFunc(displayCallback);
     glutIdleFunc(idleCallback);
     glutKeyboardFunc(keyboardCallback);
     glutSpecialFunc(specialCallback);
     glutPassiveMotionFunc(passiveMotionCallback);
     glutReshapeFunc(reshapeCallback);
-    mouseMoved = 0;
-    for (int& k : keys)
-        k = 0;
 }
 
 GlutWindow::~GlutWindow() {
@@ -34,6 +41,10 @@ void GlutWindow::idle(float) {}
 // What GLUT does when no reshape callback is registered.
 void GlutWindow::reshape(int width, int height) {
     glViewport(0, 0, width, height);
+}
+
+float GlutWindow::seconds(int milliseconds) {
+    return static_cast<float>(milliseconds) * 0.001f;
 }
 
 int GlutWindow::takeKey(int code) {
@@ -53,12 +64,11 @@ void idleCallback() {
     const int old = window->lastTime;
     const int now = glutGet(GLUT_ELAPSED_TIME);
     window->lastTime = now;
-    const float dt = static_cast<float>(now - old) * 0.001f; // seconds
-    window->idle(dt);
+    window->idle(GlutWindow::seconds(now - old));
 }
 
 void keyboardCallback(unsigned char key, int, int) {
-    if (DesktopShell::character(key))
+    if (DesktopShell::character(key) || !GlutWindow::playerKeys)
         return;
     GlutWindow::instance->keys[key] = 1;
 }
@@ -67,7 +77,7 @@ void keyboardCallback(unsigned char key, int, int) {
 // Begin, Delete, Shift, Ctrl, Alt and Super (codes 109 to 119, the slots of 'm' to 'w'); taking
 // them would make a modifier thrust, reverse or respawn, and a capital typed with Shift act.
 void specialCallback(int key, int, int) {
-    if (DesktopShell::special(key))
+    if (DesktopShell::special(key) || !GlutWindow::playerKeys)
         return;
     const bool function = key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12;
     const bool navigation = key >= GLUT_KEY_LEFT && key <= GLUT_KEY_INSERT;

@@ -1,9 +1,9 @@
 // SceneView: the 3-D window whose idle call runs the whole frame cycle.
 #include "app/SceneView.h"
 
-#include "app/FrameObserver.h"
 #include "core/HitCandidates.h"
 #include "core/SpaceObject.h"
+#include "objects/FrameObserver.h"
 #include "objects/PlayerShip.h"
 
 #include <GL/glu.h>
@@ -12,7 +12,7 @@
 #include <algorithm>
 
 SceneView::SceneView(int width, int height, const char*)
-    : sceneRoot(nullptr), player(nullptr), observer(nullptr) {
+    : sceneRoot(nullptr), player(nullptr), observer(nullptr), recorder(nullptr) {
     project(width, height);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_DEPTH_TEST);
@@ -49,6 +49,8 @@ void SceneView::simulate(float dt) {
     // playable) and short enough that one step moves a ship well under a world unit: below that
     // rate the game slows down instead of breaking.
     const float longestStep = 0.25f; // seconds
+    if (recorder != nullptr)
+        recorder->frameStarting(dt);
     dt = std::min(dt, longestStep);
     player->control(this);
     sceneRoot->moveChain(dt);
@@ -59,7 +61,11 @@ void SceneView::simulate(float dt) {
     }
     if (observer != nullptr)
         observer->frameSimulated(sceneRoot, player);
+    if (recorder != nullptr)
+        recorder->frameSimulated(sceneRoot, player);
     sweepDead();
+    if (recorder != nullptr)
+        recorder->frameEnded(sceneRoot, player);
 }
 
 void SceneView::render() {

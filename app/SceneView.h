@@ -12,6 +12,7 @@ public:
     SpaceObject* sceneRoot;  // head of the object list as the frame cycle walks it
     PlayerShip* player;      // the player's ship: controls, camera, never swept out
     FrameObserver* observer; // reads every simulated frame (the sound); null for none, not owned
+    FrameObserver* recorder; // reads every simulated frame to record it; null for none, not owned
 
     SceneView(int width, int height, const char* title);
     void display() override;

@@ -3,12 +3,16 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/DesktopShell.h"
+#include "app/Game.h"
 #include "app/GameLauncher.h"
 #include "app/MuteOption.h"
+#include "app/ReplayPlayer.h"
+#include "replay/ReplayFolder.h"
 
 #include <GL/glut.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 static GameLauncher launcher;
 
@@ -18,6 +22,8 @@ int main(int argc, char** argv) {
     if (status >= 0)
         return status;
     DataFolder::enter();
+    if (commandLine.action == CommandLine::verify)
+        return ReplayPlayer::verify(commandLine.replayFile, stdout, stderr);
 
     const int windowSize = 400; // pixels
     const bool muted = MuteOption::muted(commandLine.muted);
@@ -28,8 +34,22 @@ int main(int argc, char** argv) {
     glutCreateWindow("Kestrion");
     DesktopShell::attach();
     launcher.start();
+    if (commandLine.action == CommandLine::replay) {
+        // Watching a replay records nothing.
+        if (!ReplayPlayer::watch(commandLine.replayFile, GameLauncher::current())) {
+            GameLauncher::stop();
+            return ReplayPlayer::watchStatus;
+        }
+    } else if (commandLine.recording &&
+               !ReplayFolder::recordingOffBy(std::getenv("KESTRION_NO_RECORD"))) {
+        const std::string folder =
+            commandLine.recordFile.empty()
+                ? ReplayFolder::path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))
+                : "";
+        GameLauncher::startRecording(commandLine.recordFile, folder);
+    }
     if (!muted)
         launcher.startSound();
     glutMainLoop();
-    return 0;
+    return ReplayPlayer::watchStatus;
 }

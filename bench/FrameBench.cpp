@@ -1,7 +1,7 @@
 // FrameBench: times the real game's frame cycle in a real window, against an empty frame, a stress
 // scene, a crowd of photons, a large window and a heavy ship model; the game and the stress scene
 // also with the sound on.
-#include "app/FrameObserver.h"
+#include "objects/FrameObserver.h"
 #include "app/Game.h"
 #include "app/GlutWindow.h"
 #include "assets/Texture.h"

@@ -2,7 +2,7 @@
 // explosions, the ship's death, respawn and thrust) and plays it placed around the player's ship.
 #pragma once
 
-#include "app/FrameObserver.h"
+#include "objects/FrameObserver.h"
 #include "core/Vec4.h"
 #include "sound/SoundBank.h"
 #include "sound/SourcePool.h"

@@ -10,6 +10,10 @@
 // The page ends the game when its tab closes; the main loop never returns in the browser.
 void DesktopShell::attach() {}
 
+// The page keeps the last picture and the game's last lines; the frame loop runs on, drawing nothing
+// new once the game has stopped asking for frames.
+void DesktopShell::quit() {}
+
 // Esc is the browser's way out of full screen, and a page cannot close itself: ending the game
 // would leave a dead canvas. Esc leaves full screen and is kept from the game's key table.
 bool DesktopShell::character(unsigned char key) {

@@ -1,0 +1,182 @@
+// ReplayPlayer: plays a recorded game into the game's own frame cycle, checking every checkpoint:
+// as fast as it goes for --verify, at the recorded pace in the window for --replay.
+#include "app/ReplayPlayer.h"
+
+#include "app/CommandLine.h"
+#include "app/DesktopShell.h"
+#include "app/Game.h"
+#include "core/Random.h"
+#include "core/SpaceObject.h"
+#include "replay/ReplayHeader.h"
+#include "replay/StateHash.h"
+
+#include <GL/glut.h>
+
+#include <cinttypes>
+#include <memory>
+
+namespace {
+
+// The one replay being watched, and when its next frame is due.
+std::unique_ptr<ReplayPlayer> watched;
+int watchStart = 0;      // GLUT time when the first frame was read, milliseconds
+std::uint64_t dueAt = 0; // recorded milliseconds up to the end of the frame read
+
+void watchFrame(int);
+
+// GLUT timers fire once; each frame schedules the next for when it was played.
+void scheduleNext() {
+    int frameMilliseconds = 0;
+    if (!watched->nextFrame(&frameMilliseconds)) {
+        ReplayPlayer::watchStatus = watched->report(stdout, stderr);
+        std::fflush(stdout);
+        DesktopShell::quit();
+        return;
+    }
+    dueAt += static_cast<std::uint64_t>(frameMilliseconds);
+    const std::int64_t now = glutGet(GLUT_ELAPSED_TIME) - watchStart;
+    const std::int64_t wait = static_cast<std::int64_t>(dueAt) - now;
+    glutTimerFunc(wait > 0 ? static_cast<unsigned>(wait) : 0, watchFrame, 0);
+}
+
+void watchFrame(int) {
+    if (!watched || GlutWindow::instance == nullptr)
+        return;
+    watched->playFrame();
+    static_cast<SceneView*>(GlutWindow::instance)->render();
+    scheduleNext();
+}
+
+} // namespace
+
+int ReplayPlayer::watchStatus = 0;
+
+ReplayPlayer::ReplayPlayer(const std::string& path_)
+    : outcome(playing), frames(0), milliseconds(0), firstMismatch(0), path(path_), game(nullptr),
+      frameRead(false) {}
+
+void ReplayPlayer::fail(Outcome why, const std::string& text) {
+    outcome = why;
+    problem = text;
+}
+
+bool ReplayPlayer::open() {
+    if (!reader.open(path)) {
+        fail(unreadable, reader.problem);
+        return false;
+    }
+    const std::string ours = CommandLine::version();
+    if (reader.header.gameVersion != ours) {
+        fail(unreadable, "was recorded by Kestrion " + reader.header.gameVersion +
+                             "; this is Kestrion " + ours + ", which may play it differently");
+        return false;
+    }
+    return true;
+}
+
+bool ReplayPlayer::begin(SceneView* game_) {
+    game = game_;
+    if (reader.header.fingerprint != ReplayHeader::fingerprintOf("ship.geo", "ship.tex")) {
+        fail(unreadable, "was recorded with other game data (the ship model files differ)");
+        return false;
+    }
+    Random::setState(reader.header.randomState);
+    return true;
+}
+
+std::uint64_t ReplayPlayer::state() const {
+    return StateHash::of(game->sceneRoot, game->player, game->keys, GlutWindow::keyCount);
+}
+
+bool ReplayPlayer::nextFrame(int* frameMilliseconds) {
+    while (outcome == playing) {
+        const ReplayReader::Status status = reader.next();
+        switch (status) {
+        case ReplayReader::frame:
+            frameRead = true;
+            *frameMilliseconds = static_cast<int>(reader.milliseconds);
+            return true;
+        case ReplayReader::checkpoint:
+        case ReplayReader::end:
+            if (reader.stateHash != state()) {
+                firstMismatch = frames;
+                fail(diverged, "the state after frame " + std::to_string(frames) +
+                                   " differs from the recording: the game played it differently");
+            } else if (status == ReplayReader::end) {
+                outcome = matched;
+            }
+            break;
+        case ReplayReader::cut:
+            fail(cutShort, "is cut short: it " + reader.problem + "; checked up to there");
+            break;
+        case ReplayReader::damaged:
+            fail(unreadable, "is damaged: it " + reader.problem);
+            break;
+        }
+    }
+    return false;
+}
+
+void ReplayPlayer::playFrame() {
+    if (!frameRead)
+        return;
+    frameRead = false;
+    for (unsigned char code : reader.keyChanges)
+        game->keys[code] = game->keys[code] != 0 ? 0 : 1;
+    game->simulate(GlutWindow::seconds(static_cast<int>(reader.milliseconds)));
+    ++frames;
+    milliseconds += reader.milliseconds;
+}
+
+std::string ReplayPlayer::summary() const {
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "%" PRIu64 " frames, %" PRIu64 ".%03u s of play, state %016" PRIx64, frames,
+                  milliseconds / 1000, static_cast<unsigned>(milliseconds % 1000), state());
+    return line;
+}
+
+int ReplayPlayer::report(std::FILE* out, std::FILE* err) const {
+    if (outcome == unreadable) {
+        std::fprintf(err, "kestrion: %s: %s\n", path.c_str(), problem.c_str());
+        return 2;
+    }
+    if (outcome != matched)
+        std::fprintf(err, "kestrion: %s: %s\n", path.c_str(), problem.c_str());
+    std::fprintf(out, "%s\n", summary().c_str());
+    return outcome == diverged ? 1 : 0;
+}
+
+int ReplayPlayer::verify(const std::string& path, std::FILE* out, std::FILE* err) {
+    ReplayPlayer player(path);
+    if (!player.open())
+        return player.report(out, err);
+    GlutWindow::withoutDisplay = true;
+    Game* game = new Game();
+    int status = 2;
+    if (player.begin(game)) {
+        int frameMilliseconds = 0;
+        while (player.nextFrame(&frameMilliseconds))
+            player.playFrame();
+    }
+    status = player.report(out, err);
+    delete game;
+    SpaceObject::deleteList();
+    GlutWindow::withoutDisplay = false;
+    return status;
+}
+
+bool ReplayPlayer::watch(const std::string& path, SceneView* game) {
+    watched = std::make_unique<ReplayPlayer>(path);
+    if (!watched->open() || !watched->begin(game)) {
+        watchStatus = watched->report(stdout, stderr);
+        watched.reset();
+        return false;
+    }
+    GlutWindow::playerKeys = false;
+    glutIdleFunc(nullptr);
+    watchStart = glutGet(GLUT_ELAPSED_TIME);
+    dueAt = 0;
+    scheduleNext();
+    return true;
+}

@@ -1,0 +1,66 @@
+// ReplayPlayer: plays a recorded game into the game's own frame cycle, checking every checkpoint:
+// as fast as it goes for --verify, at the recorded pace in the window for --replay.
+#pragma once
+
+#include "replay/ReplayReader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class SceneView;
+
+class ReplayPlayer {
+public:
+    enum Outcome {
+        playing,   // frames are left
+        matched,   // the game ended as recorded, every checkpoint matched
+        cutShort,  // the file stops before its end; every checkpoint up to there matched
+        diverged,  // a checkpoint differs: the game played differently from the recording
+        unreadable // the file is not a readable replay, or not one this game can play
+    };
+
+    Outcome outcome;
+    std::string problem;         // why, for diverged, cutShort and unreadable
+    std::uint64_t frames;        // frames played
+    std::uint64_t milliseconds;  // their recorded time
+    std::uint64_t firstMismatch; // the frame whose checkpoint differed first
+
+    explicit ReplayPlayer(const std::string& path);
+
+    // Reads the header: false (unreadable) when the file is no replay or another version's.
+    bool open();
+    // Once game exists: checks the data it was recorded with and starts the generator where the
+    // recording did. False (unreadable) when the data differ.
+    bool begin(SceneView* game);
+    // Checks the records up to the next frame and reads it: true with its recorded time, false
+    // when there is none (outcome says why).
+    bool nextFrame(int* frameMilliseconds);
+    // Plays the frame nextFrame read: its key changes, then the simulation with its time.
+    void playFrame();
+
+    // The state of the game now, as the checkpoints hash it.
+    std::uint64_t state() const;
+    // "FRAMES frames, SECONDS s of play, state HASH".
+    std::string summary() const;
+    // Writes the summary to out (unless unreadable) and the problem to err; returns the exit
+    // status: 0 matched or cut short, 1 diverged, 2 unreadable.
+    int report(std::FILE* out, std::FILE* err) const;
+
+    // --verify: the whole game without a display or a drawing; returns the exit status.
+    static int verify(const std::string& path, std::FILE* out, std::FILE* err);
+
+    // --replay: the game in the window at its recorded pace, from the next GLUT timer on; at the
+    // end the summary is written and the window's game ends. Returns false (after the message) when
+    // the file cannot be played.
+    static bool watch(const std::string& path, SceneView* game);
+    static int watchStatus; // the exit status of the replay watched, once it has ended
+
+private:
+    std::string path;
+    ReplayReader reader;
+    SceneView* game;
+    bool frameRead; // a frame has been read and not yet played
+
+    void fail(Outcome why, const std::string& text);
+};

@@ -1,0 +1,136 @@
+// StateHash: a 64-bit hash of everything the simulation carries from one frame to the next.
+#include "replay/StateHash.h"
+
+#include "core/Random.h"
+#include "core/SpaceObject.h"
+#include "objects/EnemyShip.h"
+#include "objects/Particle.h"
+#include "objects/ParticleSystem.h"
+#include "objects/Photon.h"
+#include "objects/Planet.h"
+#include "objects/PlayerShip.h"
+
+#include <cstring>
+
+namespace {
+
+const std::uint64_t fnvOffset = 14695981039346656037ull;
+const std::uint64_t fnvPrime = 1099511628211ull;
+
+// The kinds whose own fields the simulation reads; the numbers type() returns.
+const int planetType = 1;
+const int enemyShipType = 2;
+const int playerShipType = 3;
+const int explosionType = 4;
+const int photonType = 5;
+
+void addVec(StateHash& h, const Vec4& v) {
+    h.addFloat(v.x);
+    h.addFloat(v.y);
+    h.addFloat(v.z);
+    h.addFloat(v.w);
+}
+
+// A photon's owner is known by where it stands in the list, or -1 once it has been swept out.
+std::int32_t indexOf(const SpaceObject* root, const SpaceObject* wanted) {
+    std::int32_t index = 0;
+    for (const SpaceObject* o = root; o != nullptr; o = o->next, ++index)
+        if (o == wanted)
+            return index;
+    return -1;
+}
+
+} // namespace
+
+StateHash::StateHash() : value(fnvOffset) {}
+
+void StateHash::add(const void* bytes, unsigned long count) {
+    const unsigned char* b = static_cast<const unsigned char*>(bytes);
+    for (unsigned long i = 0; i < count; ++i) {
+        value ^= b[i];
+        value *= fnvPrime;
+    }
+}
+
+void StateHash::addInt(std::int32_t v) {
+    unsigned char b[4];
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<unsigned char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff);
+    add(b, sizeof b);
+}
+
+void StateHash::addFloat(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    addInt(static_cast<std::int32_t>(bits));
+}
+
+std::uint64_t StateHash::of(const SpaceObject* root, const PlayerShip* player, const int* keys,
+                            int keyCount) {
+    StateHash h;
+    std::int32_t count = 0;
+    for (const SpaceObject* o = root; o != nullptr; o = o->next, ++count) {
+        // type() asks nothing of the object but is not declared const.
+        const int type = const_cast<SpaceObject*>(o)->type();
+        h.addInt(type);
+        addVec(h, o->position);
+        addVec(h, o->velocity);
+        addVec(h, o->acceleration);
+        h.addInt(o->alive);
+        h.addFloat(o->radius);
+        if (type == planetType) {
+            const Planet* p = static_cast<const Planet*>(o);
+            h.addFloat(p->mass);
+            h.addFloat(p->spinAngle);
+            h.addFloat(p->spinRate);
+            h.addFloat(p->orbitAngle);
+            h.addFloat(p->orbitRate);
+            h.addFloat(p->orbitRadius);
+        } else if (type == enemyShipType) {
+            const EnemyShip* e = static_cast<const EnemyShip*>(o);
+            h.addFloat(e->mass);
+            addVec(h, e->force);
+            addVec(h, e->steering);
+            h.addInt(e->chasing);
+            h.addFloat(e->shotTimer);
+        } else if (type == playerShipType) {
+            const PlayerShip* s = static_cast<const PlayerShip*>(o);
+            addVec(h, s->up);
+            h.addInt(s->lives);
+            h.addFloat(s->mass);
+            addVec(h, s->force);
+            addVec(h, s->thrust);
+        } else if (type == photonType) {
+            const Photon* p = static_cast<const Photon*>(o);
+            h.addFloat(p->halfSize);
+            h.addFloat(p->age);
+            h.addInt(indexOf(root, p->owner));
+        } else if (type == explosionType) {
+            const ParticleSystem* s = static_cast<const ParticleSystem*>(o);
+            for (const Particle* p = s->particles; p != nullptr; p = p->next) {
+                addVec(h, p->position);
+                addVec(h, p->velocity);
+                addVec(h, p->acceleration);
+                h.addFloat(p->life);
+                h.addFloat(p->size);
+                h.addFloat(p->growth);
+                addVec(h, p->color);
+                addVec(h, p->colorRate);
+            }
+            h.addInt(-1); // the particles' end
+        }
+    }
+    h.addInt(count);
+    h.addInt(indexOf(root, player));
+    for (int k = 0; k < keyCount; ++k)
+        h.addInt(keys[k]);
+    const std::uint32_t seed = Random::state();
+    h.addInt(static_cast<std::int32_t>(seed));
+    return h.value;
+}
+
+std::uint64_t StateHash::ofBytes(const void* bytes, unsigned long count) {
+    StateHash h;
+    h.add(bytes, count);
+    return h.value;
+}
