@@ -11,7 +11,7 @@ XVFB        = xvfb-run -a -s "-screen 0 1280x1024x24"
 # that fails is run again, up to twice more; one that fails every time still fails the run.
 CTEST_RETRY = --repeat until-pass:3
 
-.PHONY: run test build deps configure package sanitize fuzz bench soak web test-web clean
+.PHONY: golden run test build deps configure package sanitize fuzz bench soak web test-web clean
 
 deps:
 	@scripts/install-deps.sh
@@ -27,6 +27,10 @@ run: build
 
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure $(CTEST_RETRY) -j $(JOBS)
+
+# Records the golden replays again: only for a change meant to alter the game.
+golden: build
+	cd $(BUILD)/data && ../tests/kestrion_golden_player $(abspath tests/golden)
 
 # The Debian package of the build, kestrion_<version>_amd64.deb in $(BUILD).
 package: build

@@ -55,6 +55,9 @@ Game* GameLauncher::current() {
 }
 
 void GameLauncher::startRecording(const std::string& file, const std::string& folder) {
+    // A later game of the run into the same file goes into a numbered file beside it.
+    if (file != recordFile)
+        recordedGames = 0;
     recordFile = file;
     recordFolder = folder;
     if (game == nullptr || (file.empty() && folder.empty()))
