@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class Option { help, version, mute, record, noRecord, replay, verify, fps };
+enum class Option { help, version, mute, record, noRecord, replay, verify, fps, speed };
 
 // The game's own options: a new one is a line here and a case in the constructor.
 const struct {
@@ -28,6 +28,8 @@ const struct {
     {"--no-record", nullptr, "record nothing", Option::noRecord},
     {"--replay", "FILE", "watch the game recorded in FILE", Option::replay},
     {"--verify", "FILE", "check the game recorded in FILE without showing it", Option::verify},
+    {"--speed", "N", "watch a replay N times as fast (0: as fast as it goes; default 1)",
+     Option::speed},
 };
 
 // GLUT's own options on X11, passed on to glutInit untouched.
@@ -39,15 +41,15 @@ const struct {
     {"-iconic", false}, {"-gldebug", false}, {"-sync", false},
 };
 
-// A whole number from 0 to the largest cap, digits only.
-bool readRate(const char* text, int* rate) {
+// A whole number from 0 to largest, digits only.
+bool readWhole(const char* text, int largest, int* value) {
     if (text[0] == '\0' || std::strlen(text) > 4)
         return false;
     for (const char* c = text; *c != '\0'; ++c)
         if (*c < '0' || *c > '9')
             return false;
-    *rate = std::atoi(text);
-    return *rate <= CommandLine::maxFramesPerSecond;
+    *value = std::atoi(text);
+    return *value <= largest;
 }
 
 } // namespace
@@ -102,9 +104,14 @@ CommandLine::CommandLine(int argc, const char* const* argv)
                 muted = true;
                 break;
             case Option::fps:
-                if (!readRate(value, &framesPerSecond))
+                if (!readWhole(value, maxFramesPerSecond, &framesPerSecond))
                     fail(std::string("option '--fps' takes a whole number from 0 to ") +
                          std::to_string(maxFramesPerSecond) + ", not '" + value + "'");
+                break;
+            case Option::speed:
+                if (!readWhole(value, maxReplaySpeed, &replaySpeed))
+                    fail(std::string("option '--speed' takes a whole number from 0 to ") +
+                         std::to_string(maxReplaySpeed) + ", not '" + value + "'");
                 break;
             case Option::record:
                 recordFile = value;

@@ -11,6 +11,7 @@ public:
     // Frames a second when --fps is not given: the display's refresh rate.
     static constexpr int displayRate = -1;
     static constexpr int maxFramesPerSecond = 1000; // the largest --fps taken
+    static constexpr int maxReplaySpeed = 100;      // the largest --speed taken
 
     Action action;          // what main does next
     std::string program;    // the name the program was started by, for the messages
@@ -20,6 +21,7 @@ public:
     bool recording;         // false with --no-record
     bool muted;             // --mute (the KESTRION_MUTE variable is read by MuteOption)
     int framesPerSecond;    // --fps N, 0 for no cap; displayRate when not given
+    int replaySpeed;        // --speed N: times the recorded pace of a replay, 0 as fast as it goes
 
     CommandLine(int argc, const char* const* argv);
 

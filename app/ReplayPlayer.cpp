@@ -17,34 +17,53 @@
 
 namespace {
 
-// The one replay being watched, and when its next frame is due.
+// The one replay being watched, and when its frames are due.
 std::unique_ptr<ReplayPlayer> watched;
-int watchStart = 0;      // GLUT time when the first frame was read, milliseconds
-std::uint64_t dueAt = 0; // recorded milliseconds up to the end of the frame read
+int watchSpeed = 1;      // times the recorded pace; 0: as fast as it goes
+int watchStart = 0;      // GLUT time when watching began, milliseconds
+std::uint64_t dueAt = 0; // milliseconds after watchStart when the frame read is due
+bool frameWaiting = false;
 
-void watchFrame(int);
-
-// GLUT timers fire once; each frame schedules the next for when it was played.
-void scheduleNext() {
-    int frameMilliseconds = 0;
-    if (!watched->nextFrame(&frameMilliseconds)) {
-        ReplayPlayer::watchStatus = watched->report(stdout, stderr);
-        std::fflush(stdout);
-        DesktopShell::quit();
-        return;
-    }
-    dueAt += static_cast<std::uint64_t>(frameMilliseconds);
-    const std::int64_t now = glutGet(GLUT_ELAPSED_TIME) - watchStart;
-    const std::int64_t wait = static_cast<std::int64_t>(dueAt) - now;
-    glutTimerFunc(wait > 0 ? static_cast<unsigned>(wait) : 0, watchFrame, 0);
+int sinceStart() {
+    return glutGet(GLUT_ELAPSED_TIME) - watchStart;
 }
 
-void watchFrame(int) {
+// Plays every frame that is due (as many as fit in a moment when the picture has fallen behind or
+// there is no pace to keep), draws the last, and sets a GLUT timer for the next.
+void watchTick(int) {
     if (!watched || GlutWindow::instance == nullptr)
         return;
-    watched->playFrame();
-    static_cast<SceneView*>(GlutWindow::instance)->render();
-    scheduleNext();
+    const int longestTick = 50; // milliseconds of frames played between two pictures
+    const int tickStart = sinceStart();
+    bool played = false;
+    for (;;) {
+        if (!frameWaiting) {
+            int frameMilliseconds = 0;
+            if (!watched->nextFrame(&frameMilliseconds)) {
+                static_cast<SceneView*>(GlutWindow::instance)->render();
+                ReplayPlayer::watchStatus = watched->report(stdout, stderr);
+                std::fflush(stdout);
+                DesktopShell::quit();
+                return;
+            }
+            frameWaiting = true;
+            if (watchSpeed > 0)
+                dueAt += static_cast<std::uint64_t>(frameMilliseconds / watchSpeed);
+        }
+        const int now = sinceStart();
+        if (watchSpeed > 0 && dueAt > static_cast<std::uint64_t>(now))
+            break;
+        watched->playFrame();
+        frameWaiting = false;
+        played = true;
+        if (now - tickStart >= longestTick)
+            break;
+    }
+    if (played)
+        static_cast<SceneView*>(GlutWindow::instance)->render();
+    const std::int64_t wait =
+        watchSpeed > 0 && frameWaiting ? static_cast<std::int64_t>(dueAt) - sinceStart() : 0;
+    glutTimerFunc(wait > 0 ? static_cast<unsigned>(wait) : 0, watchTick, 0);
 }
 
 } // namespace
@@ -166,7 +185,7 @@ int ReplayPlayer::verify(const std::string& path, std::FILE* out, std::FILE* err
     return status;
 }
 
-bool ReplayPlayer::watch(const std::string& path, SceneView* game) {
+bool ReplayPlayer::watch(const std::string& path, SceneView* game, int speed) {
     watched = std::make_unique<ReplayPlayer>(path);
     if (!watched->open() || !watched->begin(game)) {
         watchStatus = watched->report(stdout, stderr);
@@ -175,8 +194,10 @@ bool ReplayPlayer::watch(const std::string& path, SceneView* game) {
     }
     GlutWindow::playerKeys = false;
     glutIdleFunc(nullptr);
+    watchSpeed = speed;
     watchStart = glutGet(GLUT_ELAPSED_TIME);
     dueAt = 0;
-    scheduleNext();
+    frameWaiting = false;
+    glutTimerFunc(0, watchTick, 0);
     return true;
 }

@@ -50,10 +50,10 @@ public:
     // --verify: the whole game without a display or a drawing; returns the exit status.
     static int verify(const std::string& path, std::FILE* out, std::FILE* err);
 
-    // --replay: the game in the window at its recorded pace, from the next GLUT timer on; at the
-    // end the summary is written and the window's game ends. Returns false (after the message) when
-    // the file cannot be played.
-    static bool watch(const std::string& path, SceneView* game);
+    // --replay: the game in the window at speed times its recorded pace (0: as fast as it goes,
+    // drawn now and then), from the next GLUT timer on; at the end the summary is written and the
+    // window's game ends. Returns false (after the message) when the file cannot be played.
+    static bool watch(const std::string& path, SceneView* game, int speed);
     static int watchStatus; // the exit status of the replay watched, once it has ended
 
 private:

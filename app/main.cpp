@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     launcher.start();
     if (commandLine.action == CommandLine::replay) {
         // Watching a replay records nothing.
-        if (!ReplayPlayer::watch(commandLine.replayFile, GameLauncher::current())) {
+        if (!ReplayPlayer::watch(commandLine.replayFile, GameLauncher::current(),
+                                 commandLine.replaySpeed)) {
             GameLauncher::stop();
             return ReplayPlayer::watchStatus;
         }

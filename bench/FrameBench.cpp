@@ -1,13 +1,15 @@
 // FrameBench: times the real game's frame cycle in a real window, against an empty frame, a stress
 // scene, a crowd of photons, a large window and a heavy ship model; the game and the stress scene
 // also with the sound on.
-#include "objects/FrameObserver.h"
 #include "app/Game.h"
 #include "app/GlutWindow.h"
 #include "assets/Texture.h"
 #include "objects/Explosion.h"
+#include "objects/FrameObserver.h"
 #include "objects/Photon.h"
 #include "objects/PlayerShip.h"
+#include "replay/ReplayHeader.h"
+#include "replay/ReplayRecorder.h"
 #include "sound/SoundStage.h"
 
 #include <GL/glut.h>
@@ -88,7 +90,7 @@ void pressScriptedKeys(GlutWindow* window, int frame) {
 
 struct Timings {
     std::vector<double> sim, frame, cpu; // microseconds per frame
-    std::vector<double> sound;           // microseconds per frame, only while the sound is on
+    std::vector<double> sound; // microseconds per frame of the sound, or of the recording, if on
 };
 
 // Passes each frame on to the sound and times what the sound takes of it.
@@ -102,6 +104,29 @@ public:
     }
     FrameObserver* inner; // the sound
     double spent = 0.0;   // microseconds in the last frame
+};
+
+// Records each frame and times what the recording takes of it, over all three of its calls.
+class TimedRecorder : public FrameObserver {
+public:
+    explicit TimedRecorder(ReplayRecorder* inner_) : inner(inner_) {}
+    void frameStarting(float dt) override {
+        const Clock::time_point start = Clock::now();
+        inner->frameStarting(dt);
+        spent = microsSince(start);
+    }
+    void frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* player) override {
+        const Clock::time_point start = Clock::now();
+        inner->frameSimulated(sceneRoot, player);
+        spent += microsSince(start);
+    }
+    void frameEnded(const SpaceObject* sceneRoot, const PlayerShip* player) override {
+        const Clock::time_point start = Clock::now();
+        inner->frameEnded(sceneRoot, player);
+        spent += microsSince(start);
+    }
+    ReplayRecorder* inner;
+    double spent = 0.0; // microseconds in the last frame
 };
 
 struct Load {
@@ -135,9 +160,11 @@ void topUp(SceneView* game, const Load& load, unsigned& seed) {
             new Explosion(Vec4(next() * 4.0f, next() * 4.0f, 5.0f + next(), 1.0f)));
 }
 
-Timings run(SceneView* game, int frames, const Load& load, TimedObserver* sound = nullptr) {
+Timings run(SceneView* game, int frames, const Load& load, TimedObserver* sound = nullptr,
+            TimedRecorder* recorder = nullptr) {
     Timings t;
     game->observer = sound;
+    game->recorder = recorder;
     unsigned seed = 2024;
     for (int frame = 0; frame < frames; ++frame) {
         pressScriptedKeys(game, frame);
@@ -152,8 +179,11 @@ Timings run(SceneView* game, int frames, const Load& load, TimedObserver* sound 
         t.cpu.push_back(cpuMicros() - cpuStart);
         if (sound != nullptr)
             t.sound.push_back(sound->spent);
+        if (recorder != nullptr)
+            t.sound.push_back(recorder->spent);
     }
     game->observer = nullptr;
+    game->recorder = nullptr;
     return t;
 }
 
@@ -328,6 +358,26 @@ int main(int argc, char** argv) {
     const Timings stress = run(game, frames, Load{stressPhotons, stressExplosions});
     const Timings crowd = run(game, frames, Load{crowdPhotons, 0});
 
+    // The game and the stress scene recorded into a replay file, as every game is.
+    char replayPath[] = "/tmp/kestrion-bench-XXXXXX";
+    const int replayFd = mkstemp(replayPath);
+    ReplayRecorder replay(game->keys, GlutWindow::keyCount, stderr);
+    ReplayHeader header;
+    header.gameVersion = "bench";
+    TimedRecorder recorder(&replay);
+    const bool recording =
+        replayFd >= 0 && replay.start(replayPath, header, game->sceneRoot, game->player);
+    const Timings playRecorded = run(game, frames, Load{0, 0}, nullptr, &recorder);
+    const Timings stressRecorded =
+        run(game, frames, Load{stressPhotons, stressExplosions}, nullptr, &recorder);
+    replay.finish();
+    const double replayBytesPerFrame =
+        static_cast<double>(std::filesystem::file_size(replayPath)) / (2.0 * frames);
+    if (replayFd >= 0) {
+        close(replayFd);
+        std::remove(replayPath);
+    }
+
     SoundStage stage;
     const bool soundOn = stage.start();
     TimedObserver timedSound(&stage);
@@ -377,19 +427,32 @@ int main(int argc, char** argv) {
                 model.c_str());
     std::printf("game / empty frame (p50): %.2f; live textures at the end: %d\n",
                 playFrame.p50 / emptyFrame.p50, liveTextures);
-    std::printf("{\"kestrion_bench\": 2, \"frames\": %d, \"dt\": %.6f, \"startup_ms\": %.1f, "
-                "\"game\": {\"sim_us\": %s, %s}, \"empty\": {%s}, "
-                "\"stress\": {\"sim_us\": %s, %s}, \"crowd\": {\"sim_us\": %s, %s}, "
-                "\"large\": %s, \"model\": %s, \"game_to_empty_p50\": %.2f, "
-                "\"sound\": {\"on\": %s, \"voices\": %d, \"game\": {\"sim_us\": %s, %s, "
-                "\"sound_us\": %s}, \"stress\": {\"sim_us\": %s, %s, \"sound_us\": %s}}}\n",
-                frames, frameDt, startupMs, json(summarise(play.sim)).c_str(),
-                frameJson(play).c_str(), frameJson(empty).c_str(),
-                json(summarise(stress.sim)).c_str(), frameJson(stress).c_str(),
-                json(summarise(crowd.sim)).c_str(), frameJson(crowd).c_str(), large.c_str(),
-                model.c_str(), playFrame.p50 / emptyFrame.p50, soundOn ? "true" : "false", voices,
-                json(summarise(playSound.sim)).c_str(), frameJson(playSound).c_str(),
-                json(playSoundOnly).c_str(), json(summarise(stressSound.sim)).c_str(),
-                frameJson(stressSound).c_str(), json(stressSoundOnly).c_str());
+    std::printf("recording (%s): game sim p50 %.1f us, of which recording %.2f / %.2f / %.2f us "
+                "(p50 / p99 / max); stress sim p50 %.1f us, recording %.2f / %.2f / %.2f us; "
+                "%.2f bytes a frame\n",
+                recording ? "on" : "failed", summarise(playRecorded.sim).p50,
+                summarise(playRecorded.sound).p50, summarise(playRecorded.sound).p99,
+                summarise(playRecorded.sound).max, summarise(stressRecorded.sim).p50,
+                summarise(stressRecorded.sound).p50, summarise(stressRecorded.sound).p99,
+                summarise(stressRecorded.sound).max, replayBytesPerFrame);
+    std::printf(
+        "{\"kestrion_bench\": 2, \"frames\": %d, \"dt\": %.6f, \"startup_ms\": %.1f, "
+        "\"game\": {\"sim_us\": %s, %s}, \"empty\": {%s}, "
+        "\"stress\": {\"sim_us\": %s, %s}, \"crowd\": {\"sim_us\": %s, %s}, "
+        "\"large\": %s, \"model\": %s, \"game_to_empty_p50\": %.2f, "
+        "\"sound\": {\"on\": %s, \"voices\": %d, \"game\": {\"sim_us\": %s, %s, "
+        "\"sound_us\": %s}, \"stress\": {\"sim_us\": %s, %s, \"sound_us\": %s}}, "
+        "\"record\": {\"game\": {\"sim_us\": %s, \"record_us\": %s}, "
+        "\"stress\": {\"sim_us\": %s, \"record_us\": %s}, \"bytes_per_frame\": %.2f}}\n",
+        frames, frameDt, startupMs, json(summarise(play.sim)).c_str(), frameJson(play).c_str(),
+        frameJson(empty).c_str(), json(summarise(stress.sim)).c_str(), frameJson(stress).c_str(),
+        json(summarise(crowd.sim)).c_str(), frameJson(crowd).c_str(), large.c_str(), model.c_str(),
+        playFrame.p50 / emptyFrame.p50, soundOn ? "true" : "false", voices,
+        json(summarise(playSound.sim)).c_str(), frameJson(playSound).c_str(),
+        json(playSoundOnly).c_str(), json(summarise(stressSound.sim)).c_str(),
+        frameJson(stressSound).c_str(), json(stressSoundOnly).c_str(),
+        json(summarise(playRecorded.sim)).c_str(), json(summarise(playRecorded.sound)).c_str(),
+        json(summarise(stressRecorded.sim)).c_str(), json(summarise(stressRecorded.sound)).c_str(),
+        replayBytesPerFrame);
     return 0;
 }

@@ -62,6 +62,8 @@ TEST(CommandLineTest, ChoosesWhatToDoFromTheWords) {
         {{"--fps", "-1"}, CommandLine::usageError},
         {{"--fps", "60x"}, CommandLine::usageError},
         {{"--fps", "1001"}, CommandLine::usageError},
+        {{"--replay", "a.kreplay", "--speed", "0"}, CommandLine::replay},
+        {{"--speed", "101"}, CommandLine::usageError},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -117,6 +119,7 @@ TEST(CommandLineTest, OptionValuesAreKept) {
     EXPECT_FALSE(defaults.muted);
     EXPECT_EQ(defaults.recordFile, "");
     EXPECT_EQ(defaults.framesPerSecond, CommandLine::displayRate);
+    EXPECT_EQ(defaults.replaySpeed, 1);
 
     const CommandLine given =
         parse({"--mute", "--no-record", "--record", "--fps", "--fps", "1000", "--verify", "-x"});
