@@ -56,7 +56,7 @@ bool readWhole(const char* text, int largest, int* value) {
 
 CommandLine::CommandLine(int argc, const char* const* argv)
     : action(play), program(argc > 0 && argv[0] != nullptr ? argv[0] : "kestrion"), recording(true),
-      muted(false), framesPerSecond(displayRate) {
+      muted(false), framesPerSecond(displayRate), replaySpeed(1) {
     const size_t slash = program.rfind('/');
     if (slash != std::string::npos)
         program.erase(0, slash + 1);

@@ -2,8 +2,8 @@
 #include "replay/ReplayHeader.h"
 
 #include "assets/FileBytes.h"
+#include "replay/Fnv1a.h"
 #include "replay/ReplayFormat.h"
-#include "replay/StateHash.h"
 
 #include <vector>
 
@@ -18,14 +18,14 @@ std::string ReplayHeader::encode() const {
     ReplayFormat::putBytes(out, fingerprint, 8);
     ReplayFormat::putBytes(out, randomState, 4);
     ReplayFormat::putBytes(out, static_cast<std::uint64_t>(startTime), 8);
-    ReplayFormat::putBytes(out, StateHash::ofBytes(out.data(), out.size()),
+    ReplayFormat::putBytes(out, Fnv1a::ofBytes(out.data(), out.size()),
                            ReplayFormat::headerCheckBytes);
     return out;
 }
 
 std::uint64_t ReplayHeader::fingerprintOf(const char* geometryFile, const char* texCoordFile) {
     const long limit = 1L << 30; // bytes; larger model files are refused by the game anyway
-    StateHash h;
+    Fnv1a h;
     for (const char* file : {geometryFile, texCoordFile}) {
         std::vector<unsigned char> bytes;
         if (!FileBytes::read(file, limit, bytes))

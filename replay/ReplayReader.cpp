@@ -1,8 +1,8 @@
 // ReplayReader: reads a replay file record by record and says plainly what is wrong with a bad one.
 #include "replay/ReplayReader.h"
 
+#include "replay/Fnv1a.h"
 #include "replay/ReplayFormat.h"
-#include "replay/StateHash.h"
 
 #include <sys/stat.h>
 
@@ -122,7 +122,7 @@ bool ReplayReader::open(const std::string& path) {
         problem = cutHeader;
         return false;
     }
-    const std::uint64_t expected = StateHash::ofBytes(raw.data(), raw.size());
+    const std::uint64_t expected = Fnv1a::ofBytes(raw.data(), raw.size());
     if (!readBytes(&check, ReplayFormat::headerCheckBytes, raw)) {
         problem = cutHeader;
         return false;

@@ -9,13 +9,9 @@
 #include "objects/Photon.h"
 #include "objects/Planet.h"
 #include "objects/PlayerShip.h"
-
-#include <cstring>
+#include "replay/Fnv1a.h"
 
 namespace {
-
-const std::uint64_t fnvOffset = 14695981039346656037ull;
-const std::uint64_t fnvPrime = 1099511628211ull;
 
 // The kinds whose own fields the simulation reads; the numbers type() returns.
 const int planetType = 1;
@@ -24,7 +20,7 @@ const int playerShipType = 3;
 const int explosionType = 4;
 const int photonType = 5;
 
-void addVec(StateHash& h, const Vec4& v) {
+void addVec(Fnv1a& h, const Vec4& v) {
     h.addFloat(v.x);
     h.addFloat(v.y);
     h.addFloat(v.z);
@@ -42,32 +38,9 @@ std::int32_t indexOf(const SpaceObject* root, const SpaceObject* wanted) {
 
 } // namespace
 
-StateHash::StateHash() : value(fnvOffset) {}
-
-void StateHash::add(const void* bytes, unsigned long count) {
-    const unsigned char* b = static_cast<const unsigned char*>(bytes);
-    for (unsigned long i = 0; i < count; ++i) {
-        value ^= b[i];
-        value *= fnvPrime;
-    }
-}
-
-void StateHash::addInt(std::int32_t v) {
-    unsigned char b[4];
-    for (int i = 0; i < 4; ++i)
-        b[i] = static_cast<unsigned char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff);
-    add(b, sizeof b);
-}
-
-void StateHash::addFloat(float v) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    addInt(static_cast<std::int32_t>(bits));
-}
-
 std::uint64_t StateHash::of(const SpaceObject* root, const PlayerShip* player, const int* keys,
                             int keyCount) {
-    StateHash h;
+    Fnv1a h;
     std::int32_t count = 0;
     for (const SpaceObject* o = root; o != nullptr; o = o->next, ++count) {
         // type() asks nothing of the object but is not declared const.
@@ -126,11 +99,5 @@ std::uint64_t StateHash::of(const SpaceObject* root, const PlayerShip* player, c
         h.addInt(keys[k]);
     const std::uint32_t seed = Random::state();
     h.addInt(static_cast<std::int32_t>(seed));
-    return h.value;
-}
-
-std::uint64_t StateHash::ofBytes(const void* bytes, unsigned long count) {
-    StateHash h;
-    h.add(bytes, count);
     return h.value;
 }
