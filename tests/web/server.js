@@ -11,11 +11,18 @@ const types = {
   '.data': 'application/octet-stream',
 };
 
-// Serves the files of root; anything outside it, or missing, is a 404.
-function startServer(root) {
-  const base = path.resolve(root);
+// Serves the files of root, and those of each folder of mounts under its own prefix ('/golden/');
+// anything outside them, or missing, is a 404.
+function startServer(root, mounts = {}) {
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let base = path.resolve(root);
+    for (const [prefix, folder] of Object.entries(mounts)) {
+      if (name.startsWith(prefix)) {
+        base = path.resolve(folder);
+        name = '/' + name.slice(prefix.length);
+      }
+    }
     const file = path.resolve(base, '.' + (name === '/' ? '/kestrion.html' : name));
     if (!file.startsWith(base + path.sep)) {
       response.writeHead(404).end();
