@@ -30,7 +30,8 @@ GameLauncher::~GameLauncher() {
     stopSound();
 }
 
-// The Game lives until the game ends and is reached only through GlutWindow::instance.
+// The Game lives until the game ends; the window's callbacks reach it through GlutWindow::instance,
+// the launcher's callers through current().
 void GameLauncher::start() {
     game = new Game();
 }
