@@ -12,11 +12,6 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-const int planetType = 1;
-const int playerShipType = 3;
-} // namespace
-
 EnemyShip::EnemyShip(const Vec4& position_)
     : TexturedObject(position_, "ship_texture.bmp"), force(), steering() {
     velocity = Vec4(0.1f, 0.2f, 0.3f, 1.0f);
@@ -38,8 +33,8 @@ void EnemyShip::kill() {
     alive = 0;
 }
 
-int EnemyShip::type() {
-    return 2;
+int EnemyShip::type() const {
+    return ObjectType::EnemyShip;
 }
 
 void EnemyShip::update(float dt) {
@@ -66,7 +61,7 @@ void EnemyShip::interact(SpaceObject* other) {
     const float fireRange = 6.0f;    // world units
 
     const int otherType = other->type();
-    if (otherType == planetType) {
+    if (otherType == ObjectType::Planet) {
         Planet* planet = static_cast<Planet*>(other);
         float r;
         force += planet->pull(position, mass, &r);
@@ -83,7 +78,7 @@ void EnemyShip::interact(SpaceObject* other) {
         if (r > resumeRadii * planet->radius)
             chasing = 1;
     }
-    if (otherType == playerShipType) {
+    if (otherType == ObjectType::PlayerShip) {
         const Vec4 d = other->position - position;
         const float r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         const Vec4 u = d.scaled(1.0f / r);

@@ -10,6 +10,6 @@ public:
 
     Photon(const Vec4& position, const Vec4& heading, SpaceObject* owner);
 
-    int type() override;
+    int type() const override;
     void update(float dt) override;
 };

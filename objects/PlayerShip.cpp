@@ -14,7 +14,6 @@ namespace {
 
 const float speedLimit = 1.0f;     // world units per second
 const float thrustScale = 0.0001f; // force units per unit of thrust direction
-const int planetType = 1;
 
 // Key-table slots; the arrows share theirs with 'e', 'g', 'd' and 'f'.
 const int keyRespawn = 's';
@@ -53,12 +52,12 @@ void PlayerShip::kill() {
     lives = lives - 1;
 }
 
-int PlayerShip::type() {
-    return 3;
+int PlayerShip::type() const {
+    return ObjectType::PlayerShip;
 }
 
 void PlayerShip::interact(SpaceObject* other) {
-    if (other->type() != planetType)
+    if (other->type() != ObjectType::Planet)
         return;
     float r;
     const Vec4 pull = static_cast<Planet*>(other)->pull(position, mass, &r);

@@ -2,7 +2,6 @@
 // explosions, the ship's death, respawn and thrust) and plays it placed around the player's ship.
 #include "sound/SoundStage.h"
 
-#include "objects/Explosion.h"
 #include "objects/Photon.h"
 #include "objects/PlayerShip.h"
 #include "sound/AudioDevice.h"
@@ -90,9 +89,11 @@ void SoundStage::frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* 
     stillHere.clear();
     for (const SpaceObject* o = sceneRoot; o != nullptr; o = o->next) {
         SoundBank::Cue cue;
-        if (const Photon* photon = dynamic_cast<const Photon*>(o))
-            cue = photon->owner == player ? SoundBank::PlayerShot : SoundBank::EnemyShot;
-        else if (dynamic_cast<const Explosion*>(o) != nullptr)
+        const int kind = o->type();
+        if (kind == ObjectType::Photon)
+            cue = static_cast<const Photon*>(o)->owner == player ? SoundBank::PlayerShot
+                                                                 : SoundBank::EnemyShot;
+        else if (kind == ObjectType::Explosion)
             cue = SoundBank::Explosion;
         else
             continue;
