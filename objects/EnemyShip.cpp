@@ -6,6 +6,7 @@
 #include "objects/Explosion.h"
 #include "objects/Photon.h"
 #include "objects/Planet.h"
+#include "objects/ShipFlight.h"
 
 #include <GL/gl.h>
 
@@ -41,11 +42,8 @@ void EnemyShip::update(float dt) {
     const float speedLimit = 1.0f; // world units per second
     if (!alive)
         return;
-    limitSpeed(speedLimit);
-    force = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     steering = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    interactChain(SpaceObject::root);
-    acceleration = (force + steering).scaled(1.0f / mass);
+    ShipFlight::step(this, speedLimit, mass, &force, &steering);
     shotTimer = shotTimer + dt;
 }
 
@@ -80,7 +78,7 @@ void EnemyShip::interact(SpaceObject* other) {
     }
     if (otherType == ObjectType::PlayerShip) {
         const Vec4 d = other->position - position;
-        const float r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const float r = d.length();
         const Vec4 u = d.scaled(1.0f / r);
         // In place: after every update the ship flies at speed 1, and forces only turn it.
         velocity.normalize();

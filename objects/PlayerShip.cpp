@@ -4,6 +4,7 @@
 #include "app/GlutWindow.h"
 #include "objects/Photon.h"
 #include "objects/Planet.h"
+#include "objects/ShipFlight.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
@@ -70,10 +71,7 @@ void PlayerShip::interact(SpaceObject* other) {
 void PlayerShip::update(float) {
     if (!alive)
         return;
-    limitSpeed(speedLimit);
-    force = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    interactChain(SpaceObject::root);
-    acceleration = (force + thrust).scaled(1.0f / mass);
+    ShipFlight::step(this, speedLimit, mass, &force, &thrust);
 }
 
 void PlayerShip::control(GlutWindow* window) {
