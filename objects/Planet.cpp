@@ -16,8 +16,7 @@ Planet::Planet(const Vec4& position_, float radius_, const char* imageFile)
     mass = radius * radius * radius;
     spinAngle = 0.0f;
     orbitAngle = 0.0f;
-    orbitRadius =
-        std::sqrt(position.x * position.x + position.y * position.y + position.z * position.z);
+    orbitRadius = position.length();
     if (orbitRadius > minOrbitRadius) {
         const float inverse = 1.0f / orbitRadius;
         orbitRate = orbitScale * (inverse * inverse * inverse);
@@ -42,7 +41,7 @@ int Planet::type() const {
 Vec4 Planet::pull(const Vec4& from, float bodyMass, float* distance) const {
     const float gravityConstant = 1.0f; // G of F = G m M / r^2
     const Vec4 d = position - from;
-    const float r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const float r = d.length();
     const float k = r < centreDistance ? 0.0f : 1.0f / r;
     *distance = r;
     return Vec4(d.x * gravityConstant * bodyMass * mass * k * k * k,
