@@ -4,6 +4,7 @@
 #include "app/DataFolder.h"
 #include "app/DesktopShell.h"
 #include "app/GameLauncher.h"
+#include "app/GlutSetup.h"
 #include "app/MuteOption.h"
 
 #include <GL/glut.h>
@@ -19,13 +20,9 @@ int main(int argc, char** argv) {
         return status;
     DataFolder::enter();
 
-    const int windowSize = 400; // pixels
     const bool muted = MuteOption::take(argc, argv);
-    glutInit(&argc, argv);
-    glutInitWindowSize(windowSize, windowSize);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutCreateWindow("Kestrion");
-    DesktopShell::attach();
+    GlutSetup::openWindow(argc, argv);
+    DesktopShell::attach(GameLauncher::stop);
     launcher.start();
     if (!muted)
         launcher.startSound();
