@@ -98,7 +98,8 @@ void EnemyShip::draw() {
     glTranslatef(position.x, position.y, position.z);
     Vec4 h = velocity;
     h.normalize();
-    // h x (0, 0, 1): turns the model's nose (+z) onto the heading.
+    // h x (0, 0, 1): turns the model's nose (+z) onto the heading. Written out rather than by
+    // Vec4::cross, whose products with the zero lanes can give the axis zeros of the other sign.
     const Vec4 axis(h.y, -h.x, 0.0f, 0.0f);
     const float angle = static_cast<float>(std::acos(h.z) * -degreesPerRadian);
     glRotatef(angle, axis.x, axis.y, axis.z);
