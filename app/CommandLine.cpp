@@ -4,10 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifndef KESTRION_VERSION
-#define KESTRION_VERSION "unknown"
-#endif
-
 namespace {
 
 enum class Option { help, version, mute, record, noRecord, replay, verify, fps, speed };

@@ -5,13 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#ifndef KESTRION_DATA_FROM_BINARY
-#define KESTRION_DATA_FROM_BINARY "../share/games/kestrion"
-#endif
-#ifndef KESTRION_BUILD_DATA_FROM_BINARY
-#define KESTRION_BUILD_DATA_FROM_BINARY "data"
-#endif
-
 namespace fs = std::filesystem;
 
 const char* const DataFolder::environmentVariable = "KESTRION_DATA_DIR";

@@ -5,17 +5,25 @@ class DesktopShell {
 public:
     static const unsigned char escape = 27; // character code of Esc
 
-    // Once the window exists: closing it returns from the main loop, and the game is released.
-    static void attach();
+    // Once the window exists: closing it returns from the main loop, and then onClose, called
+    // while the window's GL context is still current, releases the game.
+    static void attach(void (*onClose)());
 
     // Ends the game as closing the window does; in the browser, where a page cannot close
     // itself, the last picture stays.
     static void quit();
 
-    // Each returns true when the key was the window's (Esc ends the game, F11 toggles full
-    // screen), and then the key must not reach the game's key table.
-    static bool character(unsigned char key);
-    static bool special(int key);
+    // Each returns true when the key was the window's own (Esc ends the game, F11 toggles full
+    // screen): the shell has acted on it, and it must not reach the game's key table.
+    static bool tookCharacter(unsigned char key);
+    static bool tookSpecial(int key);
+
+    // Runs what attach was given, once the window closes; nothing before attach.
+    static void close();
+
+private:
+    static void (*onClose)(); // what the game does when its window closes; may be null
 };
 
+// The desktop window's close callback.
 void closeCallback();

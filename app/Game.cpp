@@ -10,7 +10,7 @@
 // the star box first (it becomes the list head), then the enemy ships, the planets, and the
 // player's ship last, so ships meet every planet before the player in their updates.
 Game::Game() : SceneView(600, 600, "Kestrion") {
-    struct PlanetSpec {
+    struct PlanetStart {
         Vec4 position; // start; only its distance from the origin matters (the orbit radius)
         float radius;  // world units
         const char* imageFile;
@@ -20,7 +20,7 @@ Game::Game() : SceneView(600, 600, "Kestrion") {
         Vec4(5.0f, -6.0f, 0.0f, 1.0f),  Vec4(6.0f, 0.0f, -2.0f, 1.0f),
         Vec4(5.0f, -5.0f, -3.0f, 1.0f), Vec4(-6.0f, 4.0f, -4.0f, 1.0f),
     };
-    const PlanetSpec planets[] = {
+    const PlanetStart planets[] = {
         {Vec4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, "fire.bmp"}, // the sun
         {Vec4(3.0f, 0.0f, 0.0f, 1.0f), 0.4f, "neptun.bmp"},
         {Vec4(-5.0f, 0.0f, 0.0f, 1.0f), 0.4f, "earth.bmp"},
@@ -33,7 +33,7 @@ Game::Game() : SceneView(600, 600, "Kestrion") {
     sceneRoot = new StarBox("stars.bmp");
     for (const Vec4& start : enemyStarts)
         sceneRoot->append(new EnemyShip(start));
-    for (const PlanetSpec& p : planets)
+    for (const PlanetStart& p : planets)
         sceneRoot->append(new Planet(p.position, p.radius, p.imageFile));
     player = new PlayerShip(playerStart);
     sceneRoot->append(player);

@@ -68,7 +68,7 @@ void idleCallback() {
 }
 
 void keyboardCallback(unsigned char key, int, int) {
-    if (DesktopShell::character(key) || !GlutWindow::playerKeys)
+    if (DesktopShell::tookCharacter(key) || !GlutWindow::playerKeys)
         return;
     GlutWindow::instance->keys[key] = 1;
 }
@@ -77,7 +77,7 @@ void keyboardCallback(unsigned char key, int, int) {
 // Begin, Delete, Shift, Ctrl, Alt and Super (codes 109 to 119, the slots of 'm' to 'w'); taking
 // them would make a modifier thrust, reverse or respawn, and a capital typed with Shift act.
 void specialCallback(int key, int, int) {
-    if (DesktopShell::special(key) || !GlutWindow::playerKeys)
+    if (DesktopShell::tookSpecial(key) || !GlutWindow::playerKeys)
         return;
     const bool function = key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12;
     const bool navigation = key >= GLUT_KEY_LEFT && key <= GLUT_KEY_INSERT;

@@ -2,8 +2,10 @@
 #include "app/SceneView.h"
 
 #include "core/HitCandidates.h"
+#include "core/ObjectType.h"
 #include "core/SpaceObject.h"
 #include "objects/FrameObserver.h"
+#include "objects/Photon.h"
 #include "objects/PlayerShip.h"
 
 #include <GL/glu.h>
@@ -92,6 +94,10 @@ void SceneView::sweepDead() {
         SpaceObject* following = current->next;
         if (!current->alive && current != player) {
             previous->next = following;
+            // Its photons fly on, and must not take a newcomer that gets its memory for it: they
+            // would never hit that object, and a replay would hang on where memory is reused.
+            if (current->type() == ObjectType::EnemyShip)
+                Photon::forgetOwner(SpaceObject::root, current);
             delete current;
         } else {
             previous = current;

@@ -5,6 +5,7 @@
 #include "app/DesktopShell.h"
 #include "app/Game.h"
 #include "app/GameLauncher.h"
+#include "app/GlutSetup.h"
 #include "app/MuteOption.h"
 #include "app/ReplayPlayer.h"
 #include "replay/ReplayFolder.h"
@@ -25,14 +26,10 @@ int main(int argc, char** argv) {
     if (commandLine.action == CommandLine::verify)
         return ReplayPlayer::verify(commandLine.replayFile, stdout, stderr);
 
-    const int windowSize = 400; // pixels
     const bool muted = MuteOption::muted(commandLine.muted);
     CommandLine::leaveGlutOptions(argc, argv);
-    glutInit(&argc, argv);
-    glutInitWindowSize(windowSize, windowSize);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutCreateWindow("Kestrion");
-    DesktopShell::attach();
+    GlutSetup::openWindow(argc, argv);
+    DesktopShell::attach(GameLauncher::stop);
     launcher.start();
     if (commandLine.action == CommandLine::replay) {
         // Watching a replay records nothing.

@@ -1,4 +1,4 @@
-// ShipModel: the reader of the enemy ship model files "ship.geo" and "ship.tex".
+// ShipModel: the reader of the enemy ship model's two files.
 #include "assets/ShipModel.h"
 
 #include "assets/FloatScanner.h"
@@ -8,6 +8,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+
+const char* const ShipModel::geoFile = "ship.geo";
+const char* const ShipModel::texFile = "ship.tex";
 
 namespace {
 
@@ -90,22 +93,29 @@ int ShipModel::readTexCoords(FILE* tex, float*& texCoords, size_t streamBytes) {
 }
 
 const char* ShipModel::load(const char* geoPath, const char* texPath, float*& vertices,
-                            float*& texCoords, int& vertexCount, float& radius) {
+                            float*& texCoords, int& vertexCount, float& radius,
+                            const Opener& open) {
+    const auto openFile = [&open](const char* path, size_t& streamBytes) {
+        streamBytes = 0;
+        return open ? open(path, streamBytes) : fopen(path, "r");
+    };
     vertices = nullptr;
     texCoords = nullptr;
-    FILE* geo = fopen(geoPath, "r");
+    size_t geoBytes = 0;
+    FILE* geo = openFile(geoPath, geoBytes);
     if (geo == nullptr)
         return geoPath;
-    int geoCount = readVertices(geo, vertices, radius);
+    int geoCount = readVertices(geo, vertices, radius, geoBytes);
     fclose(geo);
 
-    FILE* tex = fopen(texPath, "r");
+    size_t texBytes = 0;
+    FILE* tex = openFile(texPath, texBytes);
     if (tex == nullptr) {
         delete[] vertices;
         vertices = nullptr;
         return texPath;
     }
-    int texCount = readTexCoords(tex, texCoords);
+    int texCount = readTexCoords(tex, texCoords, texBytes);
     fclose(tex);
     // The ship draws only entries that both files provide.
     vertexCount = texCount < geoCount ? texCount : geoCount;
@@ -113,7 +123,7 @@ const char* ShipModel::load(const char* geoPath, const char* texPath, float*& ve
 }
 
 void ShipModel::read(float*& vertices, float*& texCoords, int& vertexCount, float& radius) {
-    const char* missing = load("ship.geo", "ship.tex", vertices, texCoords, vertexCount, radius);
+    const char* missing = load(geoFile, texFile, vertices, texCoords, vertexCount, radius);
     if (missing != nullptr) {
         fprintf(stderr, "%s not found\n", missing);
         exit(0);

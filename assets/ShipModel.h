@@ -1,11 +1,19 @@
-// ShipModel: the reader of the enemy ship model files "ship.geo" and "ship.tex".
+// ShipModel: the reader of the enemy ship model's two files.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 
 class ShipModel {
 public:
+    static const char* const geoFile; // "ship.geo": the vertices
+    static const char* const texFile; // "ship.tex": the texture coordinates
+
+    // Opens one of the two files for reading and sets streamBytes to what the stream holds at
+    // most, or leaves it 0 when that is not known; null when the file cannot be opened.
+    using Opener = std::function<FILE*(const char* path, size_t& streamBytes)>;
+
     // Reads both files from the working directory into arrays the caller owns (delete[]):
     // vertices holds 3 floats per vertex, texCoords 2 per entry, and vertexCount is the number of
     // entries that both arrays hold, which is what the ship draws. radius is the distance of the
@@ -14,9 +22,12 @@ public:
     static void read(float*& vertices, float*& texCoords, int& vertexCount, float& radius);
 
     // The same from the two named files, without ending the program: returns the path that could
-    // not be opened (and leaves both arrays null), or null when both were read.
+    // not be opened (and leaves both arrays null), or null when both were read. The vertex file is
+    // read whole before the other is opened, so two pipes can be fed one after the other. open
+    // opens each file; by default, fopen.
     static const char* load(const char* geoPath, const char* texPath, float*& vertices,
-                            float*& texCoords, int& vertexCount, float& radius);
+                            float*& texCoords, int& vertexCount, float& radius,
+                            const Opener& open = nullptr);
 
     // The declared count of a model file as "%d" reads it, but saturated instead of overflowing: an
     // unreadable or negative count is 0, one beyond INT_MAX is INT_MAX. It only caps the reading,

@@ -11,7 +11,7 @@ namespace {
 class BenchObject : public SpaceObject {
 public:
     using SpaceObject::SpaceObject;
-    int type() override { return 9; }
+    int type() const override { return 9; }
 };
 
 void vec4Add(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // scene, a crowd of photons, a large window and a heavy ship model; the game and the stress scene
 // also with the sound on.
 #include "app/Game.h"
+#include "app/GlutSetup.h"
 #include "app/GlutWindow.h"
 #include "assets/Texture.h"
 #include "objects/Explosion.h"
@@ -31,16 +32,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const int defaultFrames = 1200;     // frames per scenario
-const float frameDt = 1.0f / 60.0f; // seconds of simulated time per frame
-const int stressPhotons = 300;      // live photons kept in the stress scene
-const int stressExplosions = 20;    // live explosions kept in the stress scene
-const int crowdPhotons = 1000;      // live photons kept in the crowd scene
-const int shotEvery = 12;           // frames between scripted shots
-const int gameSide = 400;           // pixels, the game's window
-const int largeWidth = 1280;        // pixels, the large window
-const int largeHeight = 1024;       // pixels
-const int modelVertices = 400000;   // vertices of the heavy ship model
+const int defaultFrames = 1200;             // frames per scenario
+const float frameDt = 1.0f / 60.0f;         // seconds of simulated time per frame
+const int stressPhotons = 300;              // live photons kept in the stress scene
+const int stressExplosions = 20;            // live explosions kept in the stress scene
+const int crowdPhotons = 1000;              // live photons kept in the crowd scene
+const int shotEvery = 12;                   // frames between scripted shots
+const int gameSide = GlutSetup::windowSize; // pixels, the game's window
+const int largeWidth = 1280;                // pixels, the large window
+const int largeHeight = 1024;               // pixels
+const int modelVertices = 400000;           // vertices of the heavy ship model
 
 double microsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -147,7 +148,7 @@ void topUp(SceneView* game, const Load& load, unsigned& seed) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f * 2.0f - 1.0f;
     };
-    for (int n = countType(5); n < load.photons; ++n) {
+    for (int n = countType(ObjectType::Photon); n < load.photons; ++n) {
         // Above and below the plane of the orbits, where the camera sees them and no planet is hit.
         const float side = next() < 0.0f ? -1.0f : 1.0f;
         const Vec4 where(next() * 12.0f, side * (2.0f + 4.0f * (next() + 1.0f)), next() * 12.0f,
@@ -155,7 +156,7 @@ void topUp(SceneView* game, const Load& load, unsigned& seed) {
         const Vec4 heading(next() * 0.05f, next() * 0.05f, next() * 0.05f, 1.0f);
         SpaceObject::root->append(new Photon(where, heading, game->player));
     }
-    for (int n = countType(4); n < load.explosions; ++n)
+    for (int n = countType(ObjectType::Explosion); n < load.explosions; ++n)
         SpaceObject::root->append(
             new Explosion(Vec4(next() * 4.0f, next() * 4.0f, 5.0f + next(), 1.0f)));
 }
@@ -206,13 +207,6 @@ std::string frameJson(const Timings& t) {
     return "\"frame_us\": " + json(summarise(t.frame)) + ", \"cpu_us\": " + json(summarise(t.cpu));
 }
 
-void openWindow(int argc, char** argv, int width, int height) {
-    glutInit(&argc, argv);
-    glutInitWindowSize(width, height);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutCreateWindow("Kestrion");
-}
-
 // Builds the game in the open window. GLUT events are never processed here, so the game is told
 // the window's size as the window system's first reshape tells it in the running game: viewport
 // and projection follow the window.
@@ -223,7 +217,7 @@ Game* buildGame(int width, int height) {
 }
 
 Game* openGame(int argc, char** argv, int width, int height) {
-    openWindow(argc, argv, width, height);
+    GlutSetup::openWindow(argc, argv, width, height);
     return buildGame(width, height);
 }
 
@@ -289,7 +283,7 @@ int runModel(int argc, char** argv, int frames) {
         return 1;
     }
 
-    openWindow(argc, argv, gameSide, gameSide);
+    GlutSetup::openWindow(argc, argv, gameSide, gameSide);
     // The scene set-up alone: images, model files and the six ships' model.
     const double cpuStart = cpuMicros();
     const Clock::time_point start = Clock::now();

@@ -33,10 +33,9 @@ void SpaceObject::move(float dt) {
 }
 
 void SpaceObject::limitSpeed(float maxSpeed) {
-    const float speed =
-        std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
+    const float speed = velocity.length();
     if (speed > maxSpeed) {
-        const float shrink = 1.0f / speed;
+        const float shrink = maxSpeed / speed;
         velocity.x *= shrink;
         velocity.y *= shrink;
         velocity.z *= shrink;

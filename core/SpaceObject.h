@@ -1,6 +1,7 @@
 // SpaceObject: the base of everything in the scene, and a link of the one object list.
 #pragma once
 
+#include "core/ObjectType.h"
 #include "core/Vec4.h"
 
 class SpaceObject {
@@ -37,7 +38,8 @@ public:
     explicit SpaceObject(const Vec4& position);
 
     virtual void kill();
-    virtual int type() = 0;
+    // One of ObjectType's numbers for the game's own kinds.
+    virtual int type() const = 0;
     virtual void interact(SpaceObject* other);
     virtual int sweepTest(SpaceObject* other, float* time, Vec4* contact);
     virtual void update(float dt);

@@ -6,16 +6,12 @@
 #include "objects/Explosion.h"
 #include "objects/Photon.h"
 #include "objects/Planet.h"
+#include "objects/ShipFlight.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
 #include <cstdio>
-
-namespace {
-const int planetType = 1;
-const int playerShipType = 3;
-} // namespace
 
 EnemyShip::EnemyShip(const Vec4& position_)
     : TexturedObject(position_, "ship_texture.bmp"), force(), steering() {
@@ -38,19 +34,16 @@ void EnemyShip::kill() {
     alive = 0;
 }
 
-int EnemyShip::type() {
-    return 2;
+int EnemyShip::type() const {
+    return ObjectType::EnemyShip;
 }
 
 void EnemyShip::update(float dt) {
     const float speedLimit = 1.0f; // world units per second
     if (!alive)
         return;
-    limitSpeed(speedLimit);
-    force = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
     steering = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    interactChain(SpaceObject::root);
-    acceleration = (force + steering).scaled(1.0f / mass);
+    ShipFlight::step(this, speedLimit, mass, &force, &steering);
     shotTimer = shotTimer + dt;
 }
 
@@ -66,7 +59,7 @@ void EnemyShip::interact(SpaceObject* other) {
     const float fireRange = 6.0f;    // world units
 
     const int otherType = other->type();
-    if (otherType == planetType) {
+    if (otherType == ObjectType::Planet) {
         Planet* planet = static_cast<Planet*>(other);
         float r;
         force += planet->pull(position, mass, &r);
@@ -83,9 +76,9 @@ void EnemyShip::interact(SpaceObject* other) {
         if (r > resumeRadii * planet->radius)
             chasing = 1;
     }
-    if (otherType == playerShipType) {
+    if (otherType == ObjectType::PlayerShip) {
         const Vec4 d = other->position - position;
-        const float r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const float r = d.length();
         const Vec4 u = d.scaled(1.0f / r);
         // In place: after every update the ship flies at speed 1, and forces only turn it.
         velocity.normalize();
@@ -105,7 +98,8 @@ void EnemyShip::draw() {
     glTranslatef(position.x, position.y, position.z);
     Vec4 h = velocity;
     h.normalize();
-    // h x (0, 0, 1): turns the model's nose (+z) onto the heading.
+    // h x (0, 0, 1): turns the model's nose (+z) onto the heading. Written out rather than by
+    // Vec4::cross, whose products with the zero lanes can give the axis zeros of the other sign.
     const Vec4 axis(h.y, -h.x, 0.0f, 0.0f);
     const float angle = static_cast<float>(std::acos(h.z) * -degreesPerRadian);
     glRotatef(angle, axis.x, axis.y, axis.z);

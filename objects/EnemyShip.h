@@ -22,7 +22,7 @@ public:
     explicit EnemyShip(const Vec4& position);
 
     void kill() override;
-    int type() override;
+    int type() const override;
     void interact(SpaceObject* other) override;
     void update(float dt) override;
     void draw() override;

@@ -8,8 +8,8 @@ Explosion::Explosion(const Vec4& position_) : ParticleSystem(position_, "explosi
     spawn(particleTotal);
 }
 
-int Explosion::type() {
-    return 4;
+int Explosion::type() const {
+    return ObjectType::Explosion;
 }
 
 // The particle made last becomes the head of the list.

@@ -7,6 +7,6 @@ class Explosion : public ParticleSystem {
 public:
     explicit Explosion(const Vec4& position);
 
-    int type() override;
+    int type() const override;
     void spawn(int count) override;
 };

@@ -6,8 +6,6 @@
 
 namespace {
 const float photonHalfSize = 0.3f; // world units, half the square's edge
-const int planetType = 1;
-const int playerShipType = 3;
 } // namespace
 
 Photon::Photon(const Vec4& position_, const Vec4& heading, SpaceObject* owner_)
@@ -16,8 +14,14 @@ Photon::Photon(const Vec4& position_, const Vec4& heading, SpaceObject* owner_)
     velocity = heading.scaled(speedFactor);
 }
 
-int Photon::type() {
-    return 5;
+void Photon::forgetOwner(SpaceObject* chain, const SpaceObject* owner) {
+    for (SpaceObject* o = chain; o != nullptr; o = o->next)
+        if (o->type() == ObjectType::Photon && static_cast<Photon*>(o)->owner == owner)
+            static_cast<Photon*>(o)->owner = nullptr;
+}
+
+int Photon::type() const {
+    return ObjectType::Photon;
 }
 
 // The move pass has already carried the photon forward, so the search looks one frame ahead:
@@ -33,9 +37,9 @@ void Photon::update(float dt) {
         kill();
         const int targetType = target->type();
         // The player's ship loses a life without an explosion; planets are never destroyed.
-        if (targetType != playerShipType)
+        if (targetType != ObjectType::PlayerShip)
             SpaceObject::root->append(new Explosion(contact));
-        if (targetType != planetType)
+        if (targetType != ObjectType::Planet)
             target->kill();
     }
     age += dt;

@@ -6,10 +6,14 @@
 class Photon : public Sprite {
 public:
     float age;          // seconds since it was fired
-    SpaceObject* owner; // the ship that fired it; never hit, never dereferenced
+    SpaceObject* owner; // the ship that fired it, null once it is gone; never hit, never
+                        // dereferenced
 
     Photon(const Vec4& position, const Vec4& heading, SpaceObject* owner);
 
-    int type() override;
+    int type() const override;
+
+    // Photons of chain fired by owner forget it, before owner is deleted.
+    static void forgetOwner(SpaceObject* chain, const SpaceObject* owner);
     void update(float dt) override;
 };

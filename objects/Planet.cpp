@@ -35,8 +35,8 @@ Planet::~Planet() {
         gluDeleteQuadric(quadric);
 }
 
-int Planet::type() {
-    return 1;
+int Planet::type() const {
+    return ObjectType::Planet;
 }
 
 Vec4 Planet::pull(const Vec4& from, float bodyMass, float* distance) const {

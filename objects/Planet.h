@@ -26,7 +26,7 @@ public:
     // Within centreDistance of the centre the pull is zero rather than infinite or NaN.
     Vec4 pull(const Vec4& from, float bodyMass, float* distance) const;
 
-    int type() override;
+    int type() const override;
     void move(float dt) override;
     void draw() override;
 };

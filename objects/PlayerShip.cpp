@@ -4,6 +4,7 @@
 #include "app/GlutWindow.h"
 #include "objects/Photon.h"
 #include "objects/Planet.h"
+#include "objects/ShipFlight.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
@@ -14,7 +15,6 @@ namespace {
 
 const float speedLimit = 1.0f;     // world units per second
 const float thrustScale = 0.0001f; // force units per unit of thrust direction
-const int planetType = 1;
 
 // Key-table slots; the arrows share theirs with 'e', 'g', 'd' and 'f'.
 const int keyRespawn = 's';
@@ -53,12 +53,12 @@ void PlayerShip::kill() {
     lives = lives - 1;
 }
 
-int PlayerShip::type() {
-    return 3;
+int PlayerShip::type() const {
+    return ObjectType::PlayerShip;
 }
 
 void PlayerShip::interact(SpaceObject* other) {
-    if (other->type() != planetType)
+    if (other->type() != ObjectType::Planet)
         return;
     float r;
     const Vec4 pull = static_cast<Planet*>(other)->pull(position, mass, &r);
@@ -71,10 +71,7 @@ void PlayerShip::interact(SpaceObject* other) {
 void PlayerShip::update(float) {
     if (!alive)
         return;
-    limitSpeed(speedLimit);
-    force = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    interactChain(SpaceObject::root);
-    acceleration = (force + thrust).scaled(1.0f / mass);
+    ShipFlight::step(this, speedLimit, mass, &force, &thrust);
 }
 
 void PlayerShip::control(GlutWindow* window) {

@@ -16,7 +16,7 @@ public:
     explicit PlayerShip(const Vec4& position);
 
     void kill() override;
-    int type() override;
+    int type() const override;
     void interact(SpaceObject* other) override;
     void update(float dt) override;
     void draw() override;

@@ -5,8 +5,6 @@
 
 namespace {
 
-const int typeId = 0;
-
 // One corner of a face: texture coordinates s, t, then the corner in world units.
 struct Corner {
     int s, t;
@@ -29,8 +27,8 @@ const Corner faces[24] = {
 
 StarBox::StarBox(const char* imageFile) : TexturedObject(Vec4(0.0f, 0.0f, 0.0f, 1.0f), imageFile) {}
 
-int StarBox::type() {
-    return typeId;
+int StarBox::type() const {
+    return ObjectType::StarBox;
 }
 
 void StarBox::draw() {

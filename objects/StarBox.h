@@ -6,6 +6,6 @@
 class StarBox : public TexturedObject {
 public:
     explicit StarBox(const char* imageFile);
-    int type() override;
+    int type() const override;
     void draw() override;
 };

@@ -1,6 +1,7 @@
 // StateHash: a 64-bit hash of everything the simulation carries from one frame to the next.
 #include "replay/StateHash.h"
 
+#include "core/ObjectType.h"
 #include "core/Random.h"
 #include "core/SpaceObject.h"
 #include "objects/EnemyShip.h"
@@ -12,13 +13,6 @@
 #include "replay/Fnv1a.h"
 
 namespace {
-
-// The kinds whose own fields the simulation reads; the numbers type() returns.
-const int planetType = 1;
-const int enemyShipType = 2;
-const int playerShipType = 3;
-const int explosionType = 4;
-const int photonType = 5;
 
 void addVec(Fnv1a& h, const Vec4& v) {
     h.addFloat(v.x);
@@ -51,7 +45,7 @@ std::uint64_t StateHash::of(const SpaceObject* root, const PlayerShip* player, c
         addVec(h, o->acceleration);
         h.addInt(o->alive);
         h.addFloat(o->radius);
-        if (type == planetType) {
+        if (type == ObjectType::Planet) {
             const Planet* p = static_cast<const Planet*>(o);
             h.addFloat(p->mass);
             h.addFloat(p->spinAngle);
@@ -59,26 +53,26 @@ std::uint64_t StateHash::of(const SpaceObject* root, const PlayerShip* player, c
             h.addFloat(p->orbitAngle);
             h.addFloat(p->orbitRate);
             h.addFloat(p->orbitRadius);
-        } else if (type == enemyShipType) {
+        } else if (type == ObjectType::EnemyShip) {
             const EnemyShip* e = static_cast<const EnemyShip*>(o);
             h.addFloat(e->mass);
             addVec(h, e->force);
             addVec(h, e->steering);
             h.addInt(e->chasing);
             h.addFloat(e->shotTimer);
-        } else if (type == playerShipType) {
+        } else if (type == ObjectType::PlayerShip) {
             const PlayerShip* s = static_cast<const PlayerShip*>(o);
             addVec(h, s->up);
             h.addInt(s->lives);
             h.addFloat(s->mass);
             addVec(h, s->force);
             addVec(h, s->thrust);
-        } else if (type == photonType) {
+        } else if (type == ObjectType::Photon) {
             const Photon* p = static_cast<const Photon*>(o);
             h.addFloat(p->halfSize);
             h.addFloat(p->age);
             h.addInt(indexOf(root, p->owner));
-        } else if (type == explosionType) {
+        } else if (type == ObjectType::Explosion) {
             const ParticleSystem* s = static_cast<const ParticleSystem*>(o);
             for (const Particle* p = s->particles; p != nullptr; p = p->next) {
                 addVec(h, p->position);

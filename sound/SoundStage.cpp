@@ -2,7 +2,6 @@
 // explosions, the ship's death, respawn and thrust) and plays it placed around the player's ship.
 #include "sound/SoundStage.h"
 
-#include "objects/Explosion.h"
 #include "objects/Photon.h"
 #include "objects/PlayerShip.h"
 #include "sound/AudioDevice.h"
@@ -10,7 +9,6 @@
 #include <AL/al.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -18,10 +16,6 @@ namespace {
 const int thrustVoice = 0;       // the one reserved voice: thrust bursts never pile up
 const float listenerGain = 0.8f; // linear; leaves headroom when many sounds meet
 const float smallLength = 1e-6f; // world units; shorter directions keep the last orientation
-
-float length3(const Vec4& v) {
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
 
 } // namespace
 
@@ -72,7 +66,7 @@ void SoundStage::frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* 
     playerWasAlive = player->alive ? 1 : 0;
     // Controls leave a non-zero thrust in the frames a thrust key acted, and in a respawn frame,
     // which applies the thrust of the frame of death once more.
-    if (player->alive && length3(player->thrust) > 0.0f) {
+    if (player->alive && player->thrust.length() > 0.0f) {
         if (pool->reservedCount() > 0) {
             ++noticedCount[SoundBank::Thrust];
             if (!pool->busy(thrustVoice)) {
@@ -90,9 +84,11 @@ void SoundStage::frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* 
     stillHere.clear();
     for (const SpaceObject* o = sceneRoot; o != nullptr; o = o->next) {
         SoundBank::Cue cue;
-        if (const Photon* photon = dynamic_cast<const Photon*>(o))
-            cue = photon->owner == player ? SoundBank::PlayerShot : SoundBank::EnemyShot;
-        else if (dynamic_cast<const Explosion*>(o) != nullptr)
+        const int kind = o->type();
+        if (kind == ObjectType::Photon)
+            cue = static_cast<const Photon*>(o)->owner == player ? SoundBank::PlayerShot
+                                                                 : SoundBank::EnemyShot;
+        else if (kind == ObjectType::Explosion)
             cue = SoundBank::Explosion;
         else
             continue;
@@ -114,9 +110,9 @@ void SoundStage::placeListener(const PlayerShip& player) {
     // the last orientation, as OpenAL has no use for a degenerate one.
     const Vec4& v = player.velocity;
     const Vec4& up = player.up;
-    const float speed = length3(v);
-    const Vec4 side(v.y * up.z - v.z * up.y, v.z * up.x - v.x * up.z, v.x * up.y - v.y * up.x, 0);
-    if (speed < smallLength || length3(side) < smallLength * speed)
+    const float speed = v.length();
+    const Vec4 side = v.cross(up);
+    if (speed < smallLength || side.length() < smallLength * speed)
         return;
     const float orientation[6] = {v.x / speed, v.y / speed, v.z / speed, up.x, up.y, up.z};
     alListenerfv(AL_ORIENTATION, orientation);
@@ -130,7 +126,7 @@ void SoundStage::notice(SoundBank::Cue cue, const Vec4& position, const Vec4& ve
     p.cue = cue;
     p.where.position = position;
     p.where.velocity = velocity;
-    p.loudness = attenuation.gainAt(length3(position - listenerPosition));
+    p.loudness = attenuation.gainAt((position - listenerPosition).length());
     pending.push_back(p);
 }
 

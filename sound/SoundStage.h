@@ -25,8 +25,9 @@ public:
 
     // Opens the audio device and reads the sounds; until then, and for good when there is no
     // device, frames pass in silence. Without a device it writes one line saying so to standard
-    // error and returns false. A browser build calls it after the first key or click, when the
-    // page is allowed to play.
+    // error and returns false. The browser build starts it with the game, as the desktop does;
+    // the browser holds the audio it opens silent until the player's first key press, click or
+    // touch, when the page resumes it.
     bool start();
     // Releases every source, buffer and the device; start may be called again afterwards.
     void stop();

@@ -84,7 +84,7 @@ TEST_F(EnemyShipTest, PlanetsPullCrashAvoidAndLetTheChaseResume) {
 
         EXPECT_EQ(s->alive, c.crash ? 0 : 1);
         EXPECT_EQ(err, c.crash ? "Ship is destroyed\n " : "");
-        EXPECT_EQ(ofType(4).size(), c.crash ? 1u : 0u);
+        EXPECT_EQ(ofType(ObjectType::Explosion).size(), c.crash ? 1u : 0u);
         EXPECT_EQ(s->steering.x, c.avoid ? 1.0f : marker.x); // unit vector away from the planet
         EXPECT_EQ(s->steering.y, c.avoid ? 0.0f : marker.y);
         EXPECT_EQ(s->steering.w, c.avoid ? 1.0f : marker.w);
@@ -136,7 +136,7 @@ TEST_F(EnemyShipTest, ChasesThePlayerAndFiresOnlyInsideAllThreeThresholds) {
         } else {
             EXPECT_EQ(s->steering.x, 9.0f);
         }
-        const std::vector<SpaceObject*> photons = ofType(5);
+        const std::vector<SpaceObject*> photons = ofType(ObjectType::Photon);
         ASSERT_EQ(photons.size(), c.fires ? 1u : 0u);
         EXPECT_EQ(s->shotTimer, c.fires ? 0.0f : c.shotTimer);
         if (c.fires) {
@@ -156,12 +156,12 @@ TEST_F(EnemyShipTest, UpdateSeesTheOldTimerAndSetsAccelerationFromBothForces) {
     s->velocity = Vec4(1, 0, 0, 1);
     s->shotTimer = 1.9f;
     s->update(0.2f);
-    EXPECT_TRUE(ofType(5).empty()); // the test saw 1.9 before the timer grew
+    EXPECT_TRUE(ofType(ObjectType::Photon).empty()); // the test saw 1.9 before the timer grew
     EXPECT_FLOAT_EQ(s->shotTimer, 2.1f);
     EXPECT_FLOAT_EQ(s->acceleration.x, 4 * 0.005f / 0.1f);
     EXPECT_EQ(s->acceleration.w, 1.0f);
     s->update(0.0f);
-    EXPECT_EQ(ofType(5).size(), 1u);
+    EXPECT_EQ(ofType(ObjectType::Photon).size(), 1u);
     EXPECT_EQ(s->shotTimer, 0.0f);
 
     s->alive = 0; // a dead ship does not update
@@ -213,7 +213,7 @@ TEST_F(EnemyShipTest, ACrashStillFinishesItsUpdate) {
     auto* p = dynamic_cast<Photon*>(all.back()); // one last shot, after the explosion
     ASSERT_NE(e, nullptr);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(ofType(4).size(), 1u);
+    EXPECT_EQ(ofType(ObjectType::Explosion).size(), 1u);
     EXPECT_EQ(e->particleCount(), 100);
     EXPECT_EQ(e->position.x, 0.5f);
     EXPECT_EQ(p->owner, s);
@@ -259,8 +259,8 @@ TEST_F(EnemyShipTest, EveryKillWritesTheMessageAndOnlyOthersPhotonsHit) {
     shot->update(1.0f);
     EXPECT_EQ(GetCapturedStderr(), "Ship is destroyed\n ");
     EXPECT_EQ(shot->alive, 0);
-    ASSERT_EQ(ofType(4).size(), 1u);
-    EXPECT_NEAR(ofType(4)[0]->position.x, a->radius, 1e-4f); // on a's surface
+    ASSERT_EQ(ofType(ObjectType::Explosion).size(), 1u);
+    EXPECT_NEAR(ofType(ObjectType::Explosion)[0]->position.x, a->radius, 1e-4f); // on a's surface
 }
 
 TEST_F(EnemyShipTest, DrawTurnsTheNoseOntoTheHeading) {

@@ -14,7 +14,7 @@ class PlainSystem : public ParticleSystem {
 public:
     PlainSystem(const Vec4& position, const char* imageFile)
         : ParticleSystem(position, imageFile) {}
-    int type() override { return 8; }
+    int type() const override { return 8; }
 };
 
 TEST(RandomTest, SignedValuesAndAFixedSequence) {

@@ -45,10 +45,10 @@ TEST_F(PhotonTest, OutcomeDependsOnTheTargetsType) {
         int typeId;
         bool explosion, targetKilled;
     } cases[] = {
-        {"planet", 1, true, false},
-        {"enemy ship", 2, true, true},
-        {"player's ship", 3, false, true},
-        {"any other kind with a radius", 0, true, true},
+        {"planet", ObjectType::Planet, true, false},
+        {"enemy ship", ObjectType::EnemyShip, true, true},
+        {"player's ship", ObjectType::PlayerShip, false, true},
+        {"any other kind with a radius", ObjectType::StarBox, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -59,7 +59,7 @@ TEST_F(PhotonTest, OutcomeDependsOnTheTargetsType) {
         p->update(0.6f);
         EXPECT_EQ(p->alive, 0);
         EXPECT_EQ(t->alive, c.targetKilled ? 0 : 1);
-        const std::vector<SpaceObject*> explosions = ofType(4);
+        const std::vector<SpaceObject*> explosions = ofType(ObjectType::Explosion);
         ASSERT_EQ(explosions.size(), c.explosion ? 1u : 0u);
         if (c.explosion) {
             EXPECT_EQ(explosions[0], objects().back()); // appended at the tail
@@ -109,6 +109,18 @@ TEST_F(PhotonTest, LooksOnlyOneFrameAheadAndNeverHitsItsOwner) {
     EXPECT_EQ(ship->alive, 0);
 }
 
+// A ship's photons outlive it; once it is gone they forget it, so an object that later takes its
+// memory is not spared by them. Photons of other owners keep theirs.
+TEST_F(PhotonTest, PhotonsForgetTheirOwnerWhenItIsGone) {
+    ProbeObject* gone = target(2);
+    ProbeObject* stays = target(2);
+    Photon* orphan = fire(gone);
+    Photon* kept = fire(stays);
+    Photon::forgetOwner(SpaceObject::root, gone);
+    EXPECT_EQ(orphan->owner, nullptr);
+    EXPECT_EQ(kept->owner, stays);
+}
+
 TEST_F(PhotonTest, ExpiresOnlyPastTenSeconds) {
     const struct {
         float age, dt;
@@ -129,14 +141,14 @@ TEST_F(PhotonTest, ExpiresOnlyPastTenSeconds) {
     p->update(0.6f);
     EXPECT_EQ(p->alive, 0);
     EXPECT_EQ(t->alive, 0);
-    EXPECT_EQ(ofType(4).size(), 1u);
+    EXPECT_EQ(ofType(ObjectType::Explosion).size(), 1u);
 }
 
 // A sprite of a plain image, to see the billboard and where the texture's corners land.
 class TestSprite : public Sprite {
 public:
     TestSprite(const Vec4& position, const char* imageFile) : Sprite(position, 0.3f, imageFile) {}
-    int type() override { return 7; }
+    int type() const override { return 7; }
 };
 
 TEST_F(PhotonTest, SpriteFacesTheCameraWithTheTexturesOriginLowerLeft) {
@@ -187,7 +199,7 @@ TEST_F(PhotonTest, TexturesOfSweptPhotonsAndExplosionsAreReleased) {
     for (int frame = 0; frame < 16; ++frame)
         view.simulate(longestStep);
     view.simulate(0.0f);
-    EXPECT_TRUE(ofType(4).empty());
+    EXPECT_TRUE(ofType(ObjectType::Explosion).empty());
     EXPECT_EQ(Texture::liveCount, before);
 }
 

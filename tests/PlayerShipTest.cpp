@@ -40,7 +40,7 @@ protected:
     int photonCount() {
         int n = 0;
         for (SpaceObject* o = SpaceObject::root; o != nullptr; o = o->next)
-            n += o->type() == 5;
+            n += o->type() == ObjectType::Photon;
         return n;
     }
     std::unique_ptr<GlutWindow> windowStore; // made once GLUT is initialised

@@ -85,9 +85,9 @@ TEST_F(SceneTest, TexturesOfSweptPhotonsAndExplosionsAreReleased) {
         game->simulate(dt);
     int lasting = 0;
     for (SpaceObject* o : objects())
-        lasting += (o->type() == 4 || o->type() == 5) ? 0 : 1;
+        lasting += (o->type() == ObjectType::Explosion || o->type() == ObjectType::Photon) ? 0 : 1;
     for (SpaceObject* o : objects())
-        if (o->type() == 4 || o->type() == 5)
+        if (o->type() == ObjectType::Explosion || o->type() == ObjectType::Photon)
             o->kill();
     game->simulate(0.0f);
     EXPECT_EQ(static_cast<int>(objects().size()), lasting);
@@ -102,7 +102,7 @@ TEST_F(SceneTest, OneStalledFrameKeepsEveryShipInsideTheBoxAndFinite) {
     game->lastTime = glutGet(GLUT_ELAPSED_TIME) - stall;
     idleCallback();
 
-    const std::vector<SpaceObject*> enemies = ofType(2);
+    const std::vector<SpaceObject*> enemies = ofType(ObjectType::EnemyShip);
     EXPECT_EQ(enemies.size(), 6u);
     for (SpaceObject* o : enemies) {
         auto* e = static_cast<EnemyShip*>(o);

@@ -69,6 +69,31 @@ TEST_F(SpaceObjectTest, MoveIntegratesWithTheOldVelocity) {
     }
 }
 
+// A faster velocity keeps its direction at the limit's speed, whatever the limit; w is untouched.
+TEST_F(SpaceObjectTest, LimitSpeedScalesDownToTheGivenLimit) {
+    const struct {
+        float limit;
+        Vec4 velocity, expected;
+    } cases[] = {
+        {1.0f, Vec4(0, 3, 4, 7), Vec4(0, 0.6f, 0.8f, 7)},
+        {2.5f, Vec4(0, 3, 4, 7), Vec4(0, 1.5f, 2.0f, 7)},
+        {0.5f, Vec4(-6, 0, 8, 1), Vec4(-0.3f, 0, 0.4f, 1)},
+        {10.0f, Vec4(-6, 0, 8, 1), Vec4(-6, 0, 8, 1)}, // already slower: unchanged
+        {5.0f, Vec4(3, 0, 4, 1), Vec4(3, 0, 4, 1)},    // exactly at the limit: unchanged
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        ProbeObject o(Vec4(0, 0, 0, 1));
+        o.velocity = c.velocity;
+        o.limitSpeed(c.limit);
+        EXPECT_FLOAT_EQ(o.velocity.x, c.expected.x);
+        EXPECT_FLOAT_EQ(o.velocity.y, c.expected.y);
+        EXPECT_FLOAT_EQ(o.velocity.z, c.expected.z);
+        EXPECT_EQ(o.velocity.w, c.expected.w);
+        SpaceObject::root = nullptr; // o lives on the stack; the list must not delete it
+    }
+}
+
 // An object that appends a new one to the list the first time a walk reaches it.
 class Spawner : public ProbeObject {
 public:

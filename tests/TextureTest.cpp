@@ -18,7 +18,7 @@ namespace {
 class Textured : public TexturedObject {
 public:
     using TexturedObject::TexturedObject;
-    int type() override { return 9; }
+    int type() const override { return 9; }
 };
 
 class TextureTest : public ::testing::Test {

@@ -2,13 +2,16 @@
 // window, so this takes the place of the desktop's version in the web build.
 #include "app/DesktopShell.h"
 
-#include "app/GameLauncher.h"
-
 #include <GL/glut.h>
 #include <emscripten.h>
 
-// The page ends the game when its tab closes; the main loop never returns in the browser.
-void DesktopShell::attach() {}
+void (*DesktopShell::onClose)() = nullptr;
+
+// The page ends the game when its tab closes and the main loop never returns in the browser: no
+// close callback is registered, and onClose is kept only for a caller of close.
+void DesktopShell::attach(void (*onClose_)()) {
+    onClose = onClose_;
+}
 
 // The page keeps the last picture and the game's last lines; the frame loop runs on, drawing nothing
 // new once the game has stopped asking for frames.
@@ -16,7 +19,7 @@ void DesktopShell::quit() {}
 
 // Esc is the browser's way out of full screen, and a page cannot close itself: ending the game
 // would leave a dead canvas. Esc leaves full screen and is kept from the game's key table.
-bool DesktopShell::character(unsigned char key) {
+bool DesktopShell::tookCharacter(unsigned char key) {
     if (key != escape)
         return false;
     EM_ASM({
@@ -27,7 +30,7 @@ bool DesktopShell::character(unsigned char key) {
 }
 
 // F11 shows the canvas alone on the screen, its picture letterboxed by the page's style.
-bool DesktopShell::special(int key) {
+bool DesktopShell::tookSpecial(int key) {
     if (key != GLUT_KEY_F11)
         return false;
     EM_ASM({
@@ -39,6 +42,7 @@ bool DesktopShell::special(int key) {
     return true;
 }
 
-void closeCallback() {
-    GameLauncher::stop();
+void DesktopShell::close() {
+    if (onClose != nullptr)
+        onClose();
 }

@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "app/GameLauncher.h"
 #include "app/GlutWindow.h"
+#include "core/ObjectType.h"
 #include "core/SpaceObject.h"
 #include "golden/GoldenTally.h"
 #include "objects/PlayerShip.h"
@@ -16,8 +17,6 @@
 #include <string>
 
 namespace {
-
-const int enemyType = 2;
 
 // Frame times of a steady 60 Hz display, with now and then a frame that took twice as long.
 int frameMilliseconds(int frame) {
@@ -55,7 +54,7 @@ void hunt(Game* game, int frame) {
     const SpaceObject* target = nullptr;
     float nearest = 1e9f;
     for (SpaceObject* o = game->sceneRoot; o != nullptr; o = o->next)
-        if (o->type() == enemyType && o->alive) {
+        if (o->type() == ObjectType::EnemyShip && o->alive) {
             const float d = (o->position - ship->position).length();
             if (d < nearest) {
                 nearest = d;

@@ -2,6 +2,7 @@
 // the game's events: shots, enemy ships destroyed, the player killed by a photon and by a planet.
 #pragma once
 
+#include "core/ObjectType.h"
 #include "core/SpaceObject.h"
 #include "objects/FrameObserver.h"
 #include "objects/Planet.h"
@@ -19,20 +20,19 @@ public:
     int livesLeft = 5;
 
     void frameSimulated(const SpaceObject* root, const PlayerShip* player) override {
-        const int planetType = 1, enemyType = 2, photonType = 5;
         std::set<const SpaceObject*> photons;
         int enemies = 0;
         bool insidePlanet = false;
         for (const SpaceObject* o = root; o != nullptr; o = o->next) {
             const int type = const_cast<SpaceObject*>(o)->type();
-            if (type == photonType) {
+            if (type == ObjectType::Photon) {
                 photons.insert(o);
                 if (seenPhotons.count(o) == 0)
                     ++shots;
             }
-            if (type == enemyType && o->alive)
+            if (type == ObjectType::EnemyShip && o->alive)
                 ++enemies;
-            if (type == planetType) {
+            if (type == ObjectType::Planet) {
                 const Vec4 d = player->position - o->position;
                 insidePlanet = insidePlanet || d.length() < o->radius;
             }

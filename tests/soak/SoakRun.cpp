@@ -2,6 +2,8 @@
 // grows.
 #include "app/DesktopShell.h"
 #include "app/Game.h"
+#include "app/GameLauncher.h"
+#include "app/GlutSetup.h"
 #include "assets/Texture.h"
 #include "objects/PlayerShip.h"
 
@@ -60,7 +62,8 @@ int listLength(int* textured) {
     *textured = 0;
     for (SpaceObject* o = SpaceObject::root; o != nullptr; o = o->next) {
         ++n;
-        *textured += o->type() != 3; // every kind but the player's ship owns a texture
+        // Every kind but the player's ship owns a texture.
+        *textured += o->type() != ObjectType::PlayerShip;
     }
     return n;
 }
@@ -69,10 +72,8 @@ int listLength(int* textured) {
 
 int main(int argc, char** argv) {
     const int minutes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-    glutInit(&argc, argv);
-    glutInitWindowSize(400, 400);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutCreateWindow("Kestrion");
+    GlutSetup::openWindow(argc, argv);
+    DesktopShell::attach(GameLauncher::stop);
     Game* game = new Game();
 
     long firstMinuteKiB = 0;

@@ -1,6 +1,8 @@
 // GlContext: a real freeglut window, made once per test process, for tests that need OpenGL.
 #include "support/GlContext.h"
 
+#include "app/GlutSetup.h"
+
 #include <GL/glu.h>
 #include <GL/glut.h>
 
@@ -11,10 +13,8 @@ void GlContext::ensure() {
     int argc = 1;
     char name[] = "kestrion_tests";
     char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitWindowSize(windowSize, windowSize);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutCreateWindow("Kestrion test");
+    // Another title than the game's, so tests that look for the game's window find only the game.
+    GlutSetup::openWindow(argc, argv, windowSize, windowSize, "Kestrion test");
     made = true;
 }
 

@@ -1,11 +1,13 @@
 // GlContext: a real freeglut window, made once per test process, for tests that need OpenGL.
 #pragma once
 
+#include "app/GlutSetup.h"
+
 #include <vector>
 
 class GlContext {
 public:
-    static const int windowSize = 400; // pixels, each way
+    static const int windowSize = GlutSetup::windowSize; // pixels, each way: the game's window
 
     // Initialises GLUT and opens a 400 x 400 window the first time it is called.
     static void ensure();

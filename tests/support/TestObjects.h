@@ -19,7 +19,7 @@ public:
 
     ~ProbeObject() override { record("delete"); }
 
-    int type() override { return typeId; }
+    int type() const override { return typeId; }
     void record(const std::string& what) {
         if (log)
             log->push_back(what + ":" + name);
