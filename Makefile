@@ -71,11 +71,12 @@ web: configure
 		-DKESTRION_HOST_DATA_DIR=$(abspath $(BUILD))/data >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The Vec4 tests compiled by Emscripten under Node, then the game in headless Chromium.
+# The Vec4 tests compiled by Emscripten under Node, then the game in Chromium, Firefox and WebKit
+# (KESTRION_ENGINES=firefox,webkit picks some). Firefox and WebKit need an X display, even headless.
 test-web: web
 	cd $(WEB_BUILD) && ctest --output-on-failure --no-tests=error
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && KESTRION_WEB_DIR=$(abspath $(WEB_BUILD)) node --test
+	cd tests/web && KESTRION_WEB_DIR=$(abspath $(WEB_BUILD)) $(XVFB) node --test
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
