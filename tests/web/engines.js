@@ -65,20 +65,27 @@ function privateHome() {
   return { home, env, remove: () => fs.rmSync(home, { recursive: true, force: true }) };
 }
 
+// No --disable-gpu: with it, Chromium here left service-worker updates pending for a minute and
+// more while the game played; WebGL comes from SwiftShader either way.
 const chromiumArgs = [
-  '--no-sandbox', '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--no-first-run', '--disable-extensions',
 ];
 
-async function launchChromium(env) {
+// Each page in a fresh context of its own; or, with a profile folder, all in the one context that
+// keeps the profile, as a browser that can install apps does (Chromium installs none from an
+// incognito context, which fresh contexts are).
+async function launchChromium(env, { profile } = {}) {
   const { chromium } = require('playwright-core');
-  const browser = await chromium.launch({
+  const options = {
     executablePath: paths.chromium, headless: true, args: chromiumArgs, env, timeout: launchPatience,
-  });
+  };
+  const kept = profile ? await chromium.launchPersistentContext(profile, { ...options, viewport }) : null;
+  const browser = kept ? kept.browser() : await chromium.launch(options);
   return {
     async open(url) {
-      const context = await browser.newContext({ viewport });
+      const context = kept || await browser.newContext({ viewport });
       const page = await context.newPage();
       const errors = [];
       page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -96,10 +103,10 @@ async function launchChromium(env) {
         },
         errors: async () => errors,
         reload: () => page.reload(),
-        close: () => context.close(),
+        close: () => (kept ? page.close() : context.close()),
       };
     },
-    close: () => browser.close(),
+    close: () => (kept ? kept.close() : browser.close()),
   };
 }
 
@@ -277,13 +284,15 @@ class Game {
 
 // A browser of the engine with a server of webDir's files. openGame opens kestrion.html in a fresh
 // page; `prelude` (a function) runs in the page before its own scripts, `query` adds to the URL.
-async function openSession(engine, webDir) {
+// With keepProfile, Chromium keeps one profile for all its pages, in the session's private home.
+async function openSession(engine, webDir, { keepProfile = false } = {}) {
   if (!launchers[engine]) throw new Error(`no engine "${engine}"; the engines are ${engineNames.join(', ')}`);
   const home = privateHome();
   const server = await startServer(webDir);
   let browser;
   try {
-    browser = await launchers[engine](home.env);
+    browser = await launchers[engine](home.env,
+      keepProfile ? { profile: path.join(home.home, 'profile') } : {});
   } catch (e) {
     server.close();
     home.remove();
