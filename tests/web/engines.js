@@ -65,8 +65,10 @@ function privateHome() {
   return { home, env, remove: () => fs.rmSync(home, { recursive: true, force: true }) };
 }
 
-// No --disable-gpu: with it, Chromium here left service-worker updates pending for a minute and
-// more while the game played; WebGL comes from SwiftShader either way.
+// WebGL comes from SwiftShader. With --disable-gpu it draws in the browser's own process, which
+// ran the game at about twice the frame rate here; but then Chromium left service-worker updates
+// pending for a minute and more while the game played, so the session that keeps a profile (the
+// one the offline checks use) runs with a GPU process, as a player's browser does.
 const chromiumArgs = [
   '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -79,7 +81,8 @@ const chromiumArgs = [
 async function launchChromium(env, { profile } = {}) {
   const { chromium } = require('playwright-core');
   const options = {
-    executablePath: paths.chromium, headless: true, args: chromiumArgs, env, timeout: launchPatience,
+    executablePath: paths.chromium, headless: true, env, timeout: launchPatience,
+    args: profile ? chromiumArgs : [...chromiumArgs, '--disable-gpu'],
   };
   const kept = profile ? await chromium.launchPersistentContext(profile, { ...options, viewport }) : null;
   const browser = kept ? kept.browser() : await chromium.launch(options);
