@@ -75,6 +75,26 @@ const chromiumArgs = [
   '--no-first-run', '--disable-extensions',
 ];
 
+// A page of Playwright or Puppeteer, whose calls are alike but for the canvas screenshot, opened at
+// url with its console errors and uncaught errors collected.
+async function openLikePage(native, url, { canvasPng, close }) {
+  const { page } = native;
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(url);
+  return {
+    native,
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    // Firefox's BiDi keyboard knows space only as ' ', which is also what the checks press.
+    press: (key) => page.keyboard.press(key),
+    canvasPng,
+    errors: async () => errors,
+    reload: () => page.reload(),
+    close,
+  };
+}
+
 // Each page in a fresh context of its own; or, with a profile folder, all in the one context that
 // keeps the profile, as a browser that can install apps does (Chromium installs none from an
 // incognito context, which fresh contexts are).
@@ -90,24 +110,15 @@ async function launchChromium(env, { profile } = {}) {
     async open(url) {
       const context = kept || await browser.newContext({ viewport });
       const page = await context.newPage();
-      const errors = [];
-      page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-      page.on('pageerror', (e) => errors.push(e.message));
-      await page.goto(url);
-      return {
-        native: { browser, context, page },
-        evaluate: (fn, arg) => page.evaluate(fn, arg),
-        press: (key) => page.keyboard.press(key),
+      return openLikePage({ browser, context, page }, url, {
         async canvasPng() {
           const box = await page.locator('#canvas').boundingBox();
           return page.screenshot({
             clip: { x: Math.round(box.x), y: Math.round(box.y), width: size, height: size },
           });
         },
-        errors: async () => errors,
-        reload: () => page.reload(),
         close: () => (kept ? page.close() : context.close()),
-      };
+      });
     },
     close: () => (kept ? kept.close() : browser.close()),
   };
@@ -124,22 +135,10 @@ async function launchFirefox(env) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport(viewport);
-      const errors = [];
-      page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-      page.on('pageerror', (e) => errors.push(e.message));
-      await page.goto(url);
-      return {
-        native: { browser, context, page },
-        evaluate: (fn, arg) => page.evaluate(fn, arg),
-        // Firefox's BiDi keyboard knows space only as ' ', which is also what the checks press.
-        press: (key) => page.keyboard.press(key),
-        async canvasPng() {
-          return (await page.$('#canvas')).screenshot();
-        },
-        errors: async () => errors,
-        reload: () => page.reload(),
+      return openLikePage({ browser, context, page }, url, {
+        canvasPng: async () => (await page.$('#canvas')).screenshot(),
         close: () => context.close(),
-      };
+      });
     },
     close: () => browser.close(),
   };
