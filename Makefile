@@ -75,15 +75,17 @@ web: configure
 		-DKESTRION_HOST_DATA_DIR=$(abspath $(BUILD))/data >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The Vec4 tests compiled by Emscripten under Node, then the game in headless Chromium, where the
-# golden replays must end as they did natively and a game recorded in the page must verify natively.
+# The Vec4 tests compiled by Emscripten under Node, then the game in Chromium, Firefox and WebKit
+# (KESTRION_ENGINES=firefox,webkit picks some). Firefox and WebKit need an X display, even headless.
+# The golden replays must end in every engine as they did natively, and a game recorded in the page
+# must verify natively.
 test-web: web
 	@cmake --build $(BUILD) --target kestrion -j $(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure --no-tests=error
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cd tests/web && KESTRION_WEB_DIR=$(abspath $(WEB_BUILD)) \
 		KESTRION_NATIVE_BINARY=$(abspath $(BUILD))/kestrion KESTRION_NATIVE_DATA=$(abspath $(BUILD))/data \
-		node --test
+		$(XVFB) node --test
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -9,8 +9,9 @@ packages=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libopenal-dev
           desktop-file-utils appstream man-db groff-base)
 if [[ "${1:-}" == web ]]; then
     # Emscripten and its node modules, GoogleTest's sources for the tests it compiles, the X11
-    # misc-fixed font for the bitmap text, and Chromium for the browser tests.
-    packages+=(emscripten node-acorn googletest xfonts-base pcf2bdf chromium)
+    # misc-fixed font for the bitmap text, and the three browser engines the page is tested in:
+    # Chromium, Firefox and WebKit (WebKitGTK's WebDriver with its MiniBrowser).
+    packages+=(emscripten node-acorn googletest xfonts-base pcf2bdf chromium firefox-esr webkit2gtk-driver)
     # A Node.js from elsewhere may bundle npm; Debian's npm goes only beside Debian's node.
     command -v node >/dev/null || packages+=(nodejs)
 fi

@@ -1,6 +1,6 @@
-// Replays in the browser: the golden replays recorded by the desktop game play to the same final
-// state in the page, a bad file is named, and the page's own game can be downloaded as a replay
-// that the desktop game verifies.
+// Replays in the page, in Chromium: a bad file is named, and the page's own game downloads as a
+// replay that the desktop game verifies. (The golden replays are played in every engine by
+// game.test.js.)
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -10,7 +10,6 @@ const { chromium } = require('playwright-core');
 const { startServer } = require('./server');
 
 const webDir = process.env.KESTRION_WEB_DIR || path.resolve(__dirname, '../../build-web');
-const goldenDir = path.resolve(__dirname, '../golden');
 const chromiumPath = process.env.KESTRION_CHROMIUM || '/usr/bin/chromium';
 const patience = 120000; // ms to wait for a replay under a loaded machine; no figure is asserted
 
@@ -18,7 +17,7 @@ let server;
 let browser;
 
 before(async () => {
-  server = await startServer(webDir, { '/golden/': goldenDir });
+  server = await startServer(webDir);
   browser = await chromium.launch({
     executablePath: chromiumPath,
     headless: true,
@@ -35,12 +34,6 @@ after(async () => {
   if (server) server.close();
 });
 
-// The state a complete replay ends in: the hash of its end record, its last eight bytes.
-function recordedEnd(file) {
-  const bytes = fs.readFileSync(file);
-  return Buffer.from(bytes.subarray(bytes.length - 8)).reverse().toString('hex');
-}
-
 async function open(query) {
   const context = await browser.newContext({ viewport: { width: 900, height: 900 }, acceptDownloads: true });
   const page = await context.newPage();
@@ -49,21 +42,6 @@ async function open(query) {
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(server.url + 'kestrion.html' + query);
   return { context, page, errors };
-}
-
-for (const name of fs.readdirSync(goldenDir).filter((n) => n.endsWith('.kreplay')).sort()) {
-  test(`the golden replay ${name} ends in the state the desktop game recorded`,
-    { timeout: 2 * patience }, async () => {
-      const { context, page, errors } = await open(`?replay=golden/${name}&speed=0`);
-      await page.waitForFunction(() => window.kestrionReplay().done, null,
-        { timeout: patience, polling: 200 });
-      const replay = await page.evaluate(() => window.kestrionReplay());
-      assert.equal(replay.state, recordedEnd(path.join(goldenDir, name)));
-      const line = `${replay.frames} frames, `;
-      assert.match(await page.locator('#messages').textContent(), new RegExp(`^${line}.* s of play, state ${replay.state}$`, 'm'));
-      assert.deepEqual(errors, []);
-      await context.close();
-    });
 }
 
 test('a file that is no replay is named and the game stops', { timeout: patience }, async () => {

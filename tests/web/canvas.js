@@ -1,0 +1,77 @@
+// Reading the game's canvas from a screenshot: pixels, white strokes and the 8 x 13 heads-up text.
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const { PNG } = require('pngjs');
+
+const size = 400; // canvas pixels, both ways
+
+// The RGBA pixels of a PNG of the canvas alone; anything but 400 x 400 is refused.
+function pixelsOfPng(png) {
+  const image = PNG.sync.read(Buffer.from(png));
+  if (image.width !== size || image.height !== size)
+    throw new Error(`the canvas screenshot is ${image.width} x ${image.height}, not ${size} x ${size}`);
+  return {
+    at(x, y) {
+      const i = 4 * (y * size + x);
+      return [image.data[i], image.data[i + 1], image.data[i + 2]];
+    },
+  };
+}
+
+// The rectangle (x, y, width, height) of a larger PNG, as a PNG.
+function cropPng(png, x, y, width, height) {
+  const whole = PNG.sync.read(Buffer.from(png));
+  if (x < 0 || y < 0 || x + width > whole.width || y + height > whole.height)
+    throw new Error(`the canvas at ${x}, ${y} lies outside the ${whole.width} x ${whole.height} screenshot`);
+  const part = new PNG({ width, height });
+  PNG.bitblt(whole, part, x, y, width, height, 0, 0);
+  return PNG.sync.write(part);
+}
+
+const isWhite = ([r, g, b]) => r > 220 && g > 220 && b > 220;
+
+function whiteCount(pixels, x0, y0, x1, y1) {
+  let count = 0;
+  for (let y = y0; y < y1; ++y)
+    for (let x = x0; x < x1; ++x) if (isWhite(pixels.at(x, y))) ++count;
+  return count;
+}
+
+// The 8 x 13 font the build made, read back from the BDF it was made from.
+function loadFont(webDir) {
+  const bdf = fs.readFileSync(path.join(webDir, 'web', 'Fixed8x13.bdf'), 'latin1').split('\n');
+  const glyphs = new Map();
+  for (let i = 0; i < bdf.length; ++i) {
+    if (!bdf[i].startsWith('ENCODING ')) continue;
+    const code = Number(bdf[i].split(' ')[1]);
+    const start = bdf.indexOf('BITMAP', i) + 1;
+    glyphs.set(code, bdf.slice(start, start + 13).map((h) => parseInt(h, 16)));
+  }
+  return glyphs;
+}
+
+// Whether text drawn at the heads-up raster position (x, y as fractions of the window) is on the
+// canvas: every pixel of its glyphs white, and few white pixels elsewhere in its cells (stars).
+function showsText(font, pixels, text, x, y) {
+  const left = Math.floor(x * size);
+  const top = size - 1 - (Math.floor(y * size) - 2 + 12); // image row of the glyphs' top row
+  let missing = 0;
+  let stray = 0;
+  let cells = 0;
+  [...text].forEach((c, k) => {
+    const rows = font.get(c.charCodeAt(0));
+    for (let r = 0; r < 13; ++r) {
+      for (let col = 0; col < 8; ++col) {
+        const on = (rows[r] & (0x80 >> col)) !== 0;
+        const white = isWhite(pixels.at(left + 8 * k + col, top + r));
+        if (on && !white) ++missing;
+        if (!on && white) ++stray;
+        ++cells;
+      }
+    }
+  });
+  return missing <= 2 && stray < 0.1 * cells;
+}
+
+module.exports = { size, pixelsOfPng, cropPng, isWhite, whiteCount, loadFont, showsText };
