@@ -5,12 +5,14 @@
 #include "app/DesktopShell.h"
 #include "app/GameLauncher.h"
 #include "app/MuteOption.h"
+#include "input/Gamepads.h"
 
 #include <GL/glut.h>
 
 #include <cstdio>
 
 static GameLauncher launcher;
+static Gamepads gamepads;
 
 int main(int argc, char** argv) {
     const CommandLine commandLine(argc, argv);
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     glutCreateWindow("Kestrion");
     DesktopShell::attach();
     launcher.start();
+    gamepads.start();
     if (!muted)
         launcher.startSound();
     glutMainLoop();
