@@ -70,7 +70,6 @@
     return;
   }
 
-  const Module = (window.Module = window.Module || {});
   const overlay = document.getElementById('overlay');
   const stage = document.getElementById('stage');
   const root = document.documentElement;
@@ -78,8 +77,9 @@
   // The game takes keys while it runs: the page hides its overlay then, and shows it again when
   // the game has stopped.
   function press(control) {
-    if (typeof Module._kestrionPress !== 'function' || (overlay && !overlay.hidden)) return;
-    Module._kestrionPress(control.key, control.special ? 1 : 0);
+    const game = window.Module;
+    if (!game || typeof game._kestrionPress !== 'function' || (overlay && !overlay.hidden)) return;
+    game._kestrionPress(control.key, control.special ? 1 : 0);
   }
 
   function readPads() {
