@@ -9,6 +9,7 @@
 #include "app/MuteOption.h"
 #include "app/ReplayPlayer.h"
 #include "replay/ReplayFolder.h"
+#include "input/Gamepads.h"
 
 #include <GL/glut.h>
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 
 static GameLauncher launcher;
+static Gamepads gamepads;
 
 int main(int argc, char** argv) {
     const CommandLine commandLine(argc, argv);
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
                 : "";
         GameLauncher::startRecording(commandLine.recordFile, folder);
     }
+    gamepads.start();
     if (!muted)
         launcher.startSound();
     glutMainLoop();

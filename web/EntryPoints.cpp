@@ -1,6 +1,10 @@
 // The GL, GLU and GLUT functions that Emscripten's libraries lack or get wrong, under their own
 // names: defined here, they take the place of the JavaScript versions at link time, so the game's
 // code calls them exactly as it calls the native libraries.
+#include "app/GlutWindow.h"
+#include "app/SceneView.h"
+#include "objects/Photon.h"
+#include "objects/PlayerShip.h"
 #include "web/BitmapFont.h"
 #include "web/CameraMatrix.h"
 #include "web/Quadric.h"
@@ -75,6 +79,42 @@ EMSCRIPTEN_KEEPALIVE unsigned kestrionFrames() {
 
 EMSCRIPTEN_KEEPALIVE double kestrionBusyMilliseconds() {
     return WebFrameLoop::busyMilliseconds;
+}
+
+// The page's touch controls and gamepads press the game's keys here, through the keyboard's own
+// callbacks, so the game cannot tell them from keys. special: a GLUT special key (the arrows).
+EMSCRIPTEN_KEEPALIVE void kestrionPress(int code, int special) {
+    if (GlutWindow::instance == nullptr || code < 0 || code >= GlutWindow::keyCount)
+        return;
+    if (special != 0)
+        specialCallback(code, 0, 0);
+    else
+        keyboardCallback(static_cast<unsigned char>(code), 0, 0);
+}
+
+// Probes for the browser tests, which cannot read the coordinates text off a canvas scaled to a
+// phone's width, nor catch a photon on screen before it has flown off on a busy machine.
+
+// The ship's position along one axis (0 x, 1 y, 2 z); NaN before the game is built.
+EMSCRIPTEN_KEEPALIVE double kestrionShipPosition(int axis) {
+    const auto* view = dynamic_cast<const SceneView*>(GlutWindow::instance);
+    if (view == nullptr || view->player == nullptr || axis < 0 || axis > 2)
+        return __builtin_nan("");
+    const Vec4& p = view->player->position;
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
+// The photons the player has fired that are still flying.
+EMSCRIPTEN_KEEPALIVE int kestrionPlayerPhotons() {
+    const auto* view = dynamic_cast<const SceneView*>(GlutWindow::instance);
+    if (view == nullptr)
+        return 0;
+    const int photonType = 5;
+    int count = 0;
+    for (SpaceObject* o = SpaceObject::root; o != nullptr; o = o->next)
+        if (o->alive && o->type() == photonType && static_cast<Photon*>(o)->owner == view->player)
+            ++count;
+    return count;
 }
 
 } // extern "C"

@@ -8,7 +8,7 @@ fail=0
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libglut libc6 libstdc++6; do
+for library in libglut libsdl2 libc6 libstdc++6; do
     [[ $depends == *"$library"* ]] || { echo "FAIL: Depends lacks $library"; fail=1; }
 done
 [[ $(dpkg-deb -f "$deb" Section) == games ]] || { echo "FAIL: section is not games"; fail=1; }

@@ -1,0 +1,158 @@
+// Gamepads: the game controllers plugged into the desktop, through SDL's game-controller support,
+// pressing the game's keys as the keyboard does.
+#include "input/Gamepads.h"
+
+#include "app/GlutWindow.h"
+
+#include <GL/glut.h>
+#include <SDL.h>
+
+namespace {
+
+// SDL's axes run from -32768 to 32767, triggers from 0 to 32767.
+const int stickDeadZone = 8192;    // a quarter of the travel: a stick at rest drifts off centre
+const int triggerThreshold = 9830; // 30 % of the travel, so a light touch does not thrust
+const bool special = true;         // a GLUT special key rather than a character
+
+// One control: the button and the axis that hold it, and the key it presses.
+struct Binding {
+    SDL_GameControllerButton button; // SDL_CONTROLLER_BUTTON_INVALID for none
+    SDL_GameControllerAxis axis;     // SDL_CONTROLLER_AXIS_INVALID for none
+    int direction;                   // +1 or -1: the side of the axis that holds the control
+    int threshold;                   // axis value past which it holds
+    int key;                         // key code: a character or a GLUT special key
+    bool isSpecial;
+};
+
+// The standard layout: left stick and d-pad steer, the triggers thrust along the flight, and the
+// face buttons fire (A), reverse (Y) and continue (X); Start pauses.
+const Binding bindings[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_AXIS_LEFTY, -1, stickDeadZone, GLUT_KEY_UP,
+     special},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, +1, stickDeadZone, GLUT_KEY_DOWN,
+     special},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, -1, stickDeadZone, GLUT_KEY_LEFT,
+     special},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_LEFTX, +1, stickDeadZone, GLUT_KEY_RIGHT,
+     special},
+    {SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, +1, triggerThreshold, 'q',
+     !special},
+    {SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_TRIGGERLEFT, +1, triggerThreshold, 'a',
+     !special},
+    {SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_AXIS_INVALID, 0, 0, 'w', !special},
+    {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_AXIS_INVALID, 0, 0, ' ', !special},
+    {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_AXIS_INVALID, 0, 0, 's', !special},
+    {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_AXIS_INVALID, 0, 0, 'p', !special},
+};
+static_assert(sizeof bindings / sizeof bindings[0] == Gamepads::controlCount,
+              "one binding for each control");
+
+bool holds(SDL_GameController* pad, const Binding& b) {
+    if (b.button != SDL_CONTROLLER_BUTTON_INVALID && SDL_GameControllerGetButton(pad, b.button))
+        return true;
+    return b.axis != SDL_CONTROLLER_AXIS_INVALID &&
+           b.direction * SDL_GameControllerGetAxis(pad, b.axis) > b.threshold;
+}
+
+// Through the keyboard's own callbacks, so the game, its recordings and its tests cannot tell a
+// pad from a keyboard.
+void pressKey(const Binding& b) {
+    if (GlutWindow::instance == nullptr)
+        return;
+    if (b.isSpecial)
+        specialCallback(b.key, 0, 0);
+    else
+        keyboardCallback(static_cast<unsigned char>(b.key), 0, 0);
+}
+
+} // namespace
+
+Gamepads* Gamepads::polled = nullptr;
+
+Gamepads::~Gamepads() {
+    close();
+}
+
+void Gamepads::start() {
+    if (!open())
+        return;
+    polled = this;
+    glutTimerFunc(pollInterval, timerCallback, 0);
+}
+
+bool Gamepads::open() {
+    if (opened)
+        return true;
+    // The game's own signals (Ctrl-C in a terminal) stay the game's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return false;
+    // Pads plugged in before now arrive as events at the first look, like those plugged in later.
+    opened = true;
+    return true;
+}
+
+void Gamepads::close() {
+    if (polled == this)
+        polled = nullptr;
+    if (!opened)
+        return;
+    for (SDL_GameController* pad : pads)
+        SDL_GameControllerClose(pad);
+    pads.clear();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    opened = false;
+}
+
+void Gamepads::timerCallback(int) {
+    if (polled == nullptr)
+        return;
+    polled->poll(glutGet(GLUT_ELAPSED_TIME));
+    glutTimerFunc(pollInterval, timerCallback, 0);
+}
+
+void Gamepads::poll(int nowMs) {
+    if (!opened)
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_CONTROLLERDEVICEADDED)
+            add(event.cdevice.which);
+        else if (event.type == SDL_CONTROLLERDEVICEREMOVED)
+            remove(event.cdevice.which);
+        else if (event.type == SDL_CONTROLLERBUTTONDOWN)
+            // A press shorter than the time between two looks still counts.
+            for (int c = 0; c < controlCount; ++c)
+                if (bindings[c].button == event.cbutton.button)
+                    tapped[c] = true;
+    }
+    for (int c = 0; c < controlCount; ++c) {
+        bool held = tapped[c];
+        for (SDL_GameController* pad : pads)
+            held = held || holds(pad, bindings[c]);
+        tapped[c] = false;
+        if (repeats[c].press(held, nowMs))
+            pressKey(bindings[c]);
+    }
+}
+
+void Gamepads::add(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex))
+        return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (SDL_GameController* pad : pads)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id)
+            return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex))
+        pads.push_back(pad);
+}
+
+void Gamepads::remove(int instanceId) {
+    for (auto it = pads.begin(); it != pads.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == instanceId) {
+            SDL_GameControllerClose(*it);
+            pads.erase(it);
+            return;
+        }
+    }
+}

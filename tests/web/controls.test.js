@@ -1,0 +1,327 @@
+// The page's touch controls and gamepads: their rules under Node, then the game on a touch-enabled
+// phone-sized page and with a scripted gamepad. Needs a built build-web/ (make web), Debian's
+// chromium, and playwright-core from package.json.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { after, before, describe, test } = require('node:test');
+const { startServer } = require('./server');
+const rules = require('../../web/controls.js');
+
+const webDir = process.env.KESTRION_WEB_DIR || path.resolve(__dirname, '../../build-web');
+const patience = 60000; // ms to wait for a state under a loaded machine; no figure is asserted
+const phone = { width: 390, height: 844 }; // CSS pixels
+const code = (c) => c.charCodeAt(0);
+const arrowDown = 103; // GLUT_KEY_DOWN
+
+// The browser the page is played in. Only Chromium drives real touch points (through its DevTools
+// protocol); another engine fills in the same three members.
+const engine = {
+  name: 'chromium',
+  async launch() {
+    const { chromium } = require('playwright-core');
+    return chromium.launch({
+      executablePath: process.env.KESTRION_CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      args: ['--no-sandbox', '--disable-gpu', '--use-angle=swiftshader',
+        '--enable-unsafe-swiftshader', '--no-first-run', '--disable-extensions'],
+    });
+  },
+  // Puts fingers down on the centres of the given elements (all at once) or, with none, lifts
+  // every finger.
+  async touch(page, locators) {
+    const session = page.touchSession ||
+      (page.touchSession = await page.context().newCDPSession(page));
+    const touchPoints = [];
+    for (const [i, locator] of locators.entries()) {
+      const box = await locator.boundingBox();
+      touchPoints.push({ x: box.x + box.width / 2, y: box.y + box.height / 2, id: i + 1 });
+    }
+    await session.send('Input.dispatchTouchEvent',
+      { type: touchPoints.length ? 'touchStart' : 'touchEnd', touchPoints });
+  },
+};
+
+describe('the controls\' rules', () => {
+  test('a held control presses at once, then after 660 ms 25 times a second, until let go', () => {
+    const steps = [
+      [0, false, false], [10, true, true], [20, true, false], [669, true, false],
+      [670, true, true], [700, true, false], [710, true, true], [749, true, false],
+      [750, true, true], [760, false, false], [770, true, true], [800, true, false],
+      // A stall of a second gives one press, not a burst, and the run goes on from there.
+      [1440, true, true], [2500, true, true], [2510, true, false], [2540, true, true],
+    ];
+    const state = rules.repeater();
+    for (const [ms, held, press] of steps)
+      assert.equal(rules.repeatPress(state, held, ms), press, `at ${ms} ms`);
+  });
+
+  test('a standard pad holds each control by its button, stick or trigger', () => {
+    const pad = (change) => {
+      const p = {
+        connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
+      };
+      change(p);
+      return p;
+    };
+    const button = (i) => (p) => { p.buttons[i] = { pressed: true, value: 1 }; };
+    const trigger = (i, value) => (p) => { p.buttons[i] = { pressed: value > 0.1, value }; };
+    const axis = (i, value) => (p) => { p.axes[i] = value; };
+    const cases = [
+      ['at rest', () => {}, []],
+      ['A', button(0), ['fire']],
+      ['B is not bound', button(1), []],
+      ['X', button(2), ['continue']],
+      ['Y', button(3), ['reverse']],
+      ['Start', button(9), ['pause']],
+      ['d-pad up', button(12), ['thrust up']],
+      ['d-pad down', button(13), ['thrust down']],
+      ['d-pad left', button(14), ['thrust left']],
+      ['d-pad right', button(15), ['thrust right']],
+      ['stick up', axis(1, -1), ['thrust up']],
+      ['stick down and left', (p) => { p.axes[1] = 0.8; p.axes[0] = -0.8; },
+        ['thrust left', 'thrust down']],
+      ['stick right, past the dead zone', axis(0, 0.26), ['thrust right']],
+      ['stick inside the dead zone', (p) => { p.axes[0] = 0.24; p.axes[1] = -0.24; }, []],
+      ['right stick is not bound', axis(3, 1), []],
+      ['right trigger', trigger(7, 1), ['forwards']],
+      ['left trigger', trigger(6, 0.5), ['backwards']],
+      ['trigger touched lightly', trigger(7, 0.2), []],
+      ['a pad of another layout', (p) => { p.mapping = ''; button(0)(p); }, []],
+      ['a pad gone', (p) => { p.connected = false; button(0)(p); }, []],
+    ];
+    for (const [what, change, held] of cases) {
+      const pads = [null, pad(change)];
+      const got = rules.controls.filter((c) => rules.padHolds(c, pads)).map((c) => c.name);
+      assert.deepEqual(got.sort(), held.slice().sort(), what);
+    }
+  });
+});
+
+describe(`the page in ${engine.name}`, () => {
+  let server;
+  let browser;
+
+  before(async () => {
+    for (const file of ['kestrion.html', 'kestrion.js', 'kestrion.wasm', 'kestrion.data',
+      'controls.js', 'controls.css'])
+      assert.ok(fs.existsSync(path.join(webDir, file)), `${file} missing in ${webDir}: run make web`);
+    server = await startServer(webDir);
+    browser = await engine.launch();
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+  });
+
+  // Logs every press the page hands the game, [code, special, page time in ms], in pressLog;
+  // and, when asked, gives the page one scripted pad of the standard layout.
+  function instrument(withPad) {
+    const real = {};
+    window.pressLog = [];
+    window.Module = {};
+    Object.defineProperty(window.Module, '_kestrionPress', {
+      configurable: true,
+      set(f) { real.press = f; },
+      get() {
+        return real.press && function (c, special) {
+          window.pressLog.push([c, special, performance.now()]);
+          return real.press(c, special);
+        };
+      },
+    });
+    if (!withPad) return;
+    const pad = window.scriptedPad = {
+      id: 'Scripted pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+      timestamp: 0, axes: [0, 0, 0, 0],
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    };
+    window.setPadButton = (i, value) => { pad.buttons[i] = { pressed: value > 0.5, touched: value > 0, value }; };
+    window.setPadAxis = (i, value) => { pad.axes[i] = value; };
+    Object.defineProperty(Navigator.prototype, 'getGamepads',
+      { configurable: true, value: () => [pad, null, null, null] });
+  }
+
+  async function openGame(options, withPad) {
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.addInitScript(instrument, withPad);
+    await page.goto(server.url + 'kestrion.html');
+    await page.waitForFunction(() => window.kestrionStats().gameFrames >= 3, null,
+      { timeout: patience, polling: 50 });
+    return { context, page, errors };
+  }
+  const openPhone = () => openGame({ viewport: phone, hasTouch: true, isMobile: true });
+
+  const presses = (page) => page.evaluate(() => window.pressLog.slice());
+  const shipY = (page) => page.evaluate(() => window.Module._kestrionShipPosition(1));
+
+  function frames(page, n) {
+    return page.evaluate((count) => new Promise((resolve) => {
+      let left = count;
+      (function step() { if (--left < 0) resolve(); else requestAnimationFrame(step); })();
+    }), n);
+  }
+
+  // A photon of the player's flies within a few frames of the shot: counted in the game, since on
+  // a busy machine a screenshot may come after it has flown out of sight.
+  async function assertPhotonFlies(page, fire) {
+    const count = () => page.evaluate(() => window.Module._kestrionPlayerPhotons());
+    const was = await count();
+    await fire();
+    await page.waitForFunction((n) => window.Module._kestrionPlayerPhotons() > n, was,
+      { timeout: patience, polling: 'raf' });
+  }
+
+  // The presses of one key after the given log entry.
+  const pressesOf = (log, key, from = 0) => log.slice(from).filter(([c]) => c === key);
+
+  // A held control's presses: the first at once, each later one no earlier than the rule allows
+  // after it (the page's frames may make one later, never earlier).
+  function assertRepeatSchedule(log, key) {
+    const times = pressesOf(log, key).map(([, , t]) => t);
+    assert.ok(times.length >= 3, `${times.length} presses of ${key}`);
+    for (let k = 1; k < times.length; ++k) {
+      const earliest = times[0] + rules.repeatDelay + (k - 1) * rules.repeatInterval;
+      assert.ok(times[k] >= earliest - 1, `press ${k} of ${key} at ${times[k] - times[0]} ms`);
+    }
+  }
+
+  // Holds the controls until the ship's y has risen by at least rise world units and each key has
+  // been pressed three times; a ship killed meanwhile (its position frozen) is brought back with
+  // "continue" and the hold starts over.
+  async function holdUntilRisen(page, hold, release, keys, rise, revive) {
+    const deadline = Date.now() + patience;
+    for (;;) {
+      const start = (await presses(page)).length;
+      const y0 = await shipY(page);
+      await hold();
+      for (;;) {
+        await frames(page, 10);
+        const log = await presses(page);
+        const y = await shipY(page);
+        if (y - y0 >= rise && keys.every((k) => pressesOf(log, k, start).length >= 3)) {
+          await release();
+          return log.slice(start);
+        }
+        await frames(page, 10);
+        const frozen = (await shipY(page)) === y;
+        if (frozen || Date.now() > deadline) break;
+      }
+      await release();
+      assert.ok(Date.now() <= deadline, 'the held controls did not move the ship in time');
+      await revive();
+      await frames(page, 5);
+    }
+  }
+
+  // Upright and held sideways.
+  for (const screen of [phone, { width: phone.height, height: phone.width }]) {
+    test(`on a ${screen.width} x ${screen.height} phone the controls and a square canvas fill ` +
+      'the screen without overflowing it', { timeout: 2 * patience }, async () => {
+      const { context, page, errors } = await openGame({ viewport: screen, hasTouch: true, isMobile: true });
+      const inside = (box) => box.x >= 0 && box.y >= 0 && box.x + box.width <= screen.width &&
+        box.y + box.height <= screen.height;
+      const names = ['fire', 'thrust up', 'thrust down', 'thrust left', 'thrust right', 'forwards',
+        'backwards', 'reverse', 'continue', 'pause'];
+      const boxes = [];
+      for (const name of names) {
+        const button = page.getByRole('button', { name, exact: true });
+        assert.ok(await button.isVisible(), `"${name}" is not shown`);
+        const box = await button.boundingBox();
+        assert.ok(inside(box), `"${name}" lies outside the screen: ${JSON.stringify(box)}`);
+        assert.ok(box.width >= 44 && box.height >= 44, `"${name}" is too small for a finger`);
+        boxes.push(box);
+      }
+      const canvas = await page.locator('#canvas').boundingBox();
+      assert.equal(canvas.width, canvas.height, 'the canvas is not square');
+      assert.ok(inside(canvas), `canvas ${JSON.stringify(canvas)}`);
+      assert.ok(canvas.width >= Math.min(screen.width, screen.height) - 40,
+        `the canvas is only ${canvas.width} pixels wide`);
+      const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width &&
+        a.y < b.y + b.height && b.y < a.y + a.height;
+      assert.ok(!boxes.some((box) => overlaps(box, canvas)), 'a control covers the canvas');
+      // The whole page fits the screen: there is nothing to scroll to.
+      const extent = await page.evaluate(() => ({
+        width: document.documentElement.scrollWidth,
+        height: document.documentElement.scrollHeight,
+      }));
+      assert.ok(extent.width <= screen.width, `the page is ${extent.width} pixels wide`);
+      assert.ok(extent.height <= screen.height, `the page is ${extent.height} pixels tall`);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('on a phone a tap on fire fires a photon', { timeout: 2 * patience }, async () => {
+    const { context, page, errors } = await openPhone();
+    const fire = page.getByRole('button', { name: 'fire', exact: true });
+    await assertPhotonFlies(page, () => fire.tap());
+    assert.deepEqual((await presses(page)).map(([c, s]) => [c, s]), [[code(' '), 0]]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('on a phone two fingers hold thrust and fire at once: both repeat as held keys, the ' +
+    'ship moves, and lifting them stops both', { timeout: 3 * patience }, async () => {
+    const { context, page, errors } = await openPhone();
+    const button = (name) => page.getByRole('button', { name, exact: true });
+    const y0 = await shipY(page);
+    assert.ok(Math.abs(y0) < 0.01, `the ship starts at y = ${y0}`);
+    const log = await holdUntilRisen(page,
+      () => engine.touch(page, [button('thrust down'), button('fire')]),
+      () => engine.touch(page, []),
+      [arrowDown, code(' ')], 0.2,
+      () => button('continue').tap());
+    assertRepeatSchedule(log, arrowDown);
+    assertRepeatSchedule(log, code(' '));
+    assert.ok(pressesOf(log, arrowDown).every(([, special]) => special === 1));
+    const lifted = (await presses(page)).length;
+    await frames(page, 30);
+    assert.equal((await presses(page)).length, lifted, 'a lifted finger still presses');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a gamepad fires with A, and its stick steers outside the dead zone only',
+    { timeout: 3 * patience }, async () => {
+      const { context, page, errors } = await openGame({ viewport: { width: 900, height: 900 } }, true);
+      assert.equal(await page.getByRole('button', { name: 'fire', exact: true }).isVisible(), false,
+        'touch controls on a page without touch');
+
+      await assertPhotonFlies(page, () => page.evaluate(() => window.setPadButton(0, 1)));
+      await page.evaluate(() => window.setPadButton(0, 0));
+      await frames(page, 5);
+      const shots = await presses(page);
+      assert.ok(shots.length >= 1 && shots.every(([c, s]) => c === code(' ') && s === 0),
+        `presses of A: ${JSON.stringify(shots)}`);
+
+      // A stick pushed a fifth of the way is at rest as far as the game goes.
+      await page.evaluate(() => window.setPadAxis(1, 0.2));
+      await frames(page, 60);
+      assert.equal(pressesOf(await presses(page), arrowDown).length, 0, 'the dead zone pressed');
+      await page.evaluate(() => window.setPadAxis(1, 0));
+
+      const log = await holdUntilRisen(page,
+        () => page.evaluate(() => window.setPadAxis(1, 1)),
+        () => page.evaluate(() => window.setPadAxis(1, 0)),
+        [arrowDown], 0.2,
+        async () => {
+          await page.evaluate(() => window.setPadButton(2, 1));
+          await frames(page, 2);
+          await page.evaluate(() => window.setPadButton(2, 0));
+        });
+      assertRepeatSchedule(log, arrowDown);
+      const let_go = (await presses(page)).length;
+      await frames(page, 30);
+      assert.equal((await presses(page)).length, let_go, 'a stick let go still presses');
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+});
