@@ -1,4 +1,5 @@
-// DesktopShell: what the desktop window answers itself, outside the game: Esc, F11 and closing.
+// DesktopShell: what the desktop window answers itself, outside the game: Esc, F11, closing, and
+// hiding the window.
 #include "app/DesktopShell.h"
 
 #include "app/GameLauncher.h"
@@ -8,6 +9,7 @@
 void DesktopShell::attach() {
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutCloseFunc(closeCallback);
+    glutWindowStatusFunc(windowStatusCallback);
 }
 
 bool DesktopShell::character(unsigned char key) {
@@ -30,4 +32,11 @@ bool DesktopShell::special(int key) {
 // Esc left the main loop, so the game's textures go with their context.
 void closeCallback() {
     GameLauncher::stop();
+}
+
+// An iconified window is unmapped (GLUT_HIDDEN); one under other windows is fully covered. Either
+// way the player cannot see the game, which waits for 'p' once the window is back.
+void windowStatusCallback(int state) {
+    if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED)
+        GameLauncher::pause();
 }

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     glutCreateWindow("Kestrion");
     DesktopShell::attach();
     launcher.start();
+    launcher.pace(commandLine.framesPerSecond);
     if (!muted)
         launcher.startSound();
     glutMainLoop();
