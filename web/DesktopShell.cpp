@@ -38,3 +38,17 @@ bool DesktopShell::special(int key) {
 void closeCallback() {
     GameLauncher::stop();
 }
+
+// The page pauses the game when its tab is hidden or it loses the focus, and a click on the canvas
+// lets the game go on, as 'p' does.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void kestrionPause() {
+    GameLauncher::pause();
+}
+
+EMSCRIPTEN_KEEPALIVE void kestrionResume() {
+    GameLauncher::resume();
+}
+
+} // extern "C"

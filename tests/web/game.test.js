@@ -213,6 +213,44 @@ test('the arrow keys move the ship and its coordinates text follows', { timeout:
     await context.close();
   });
 
+// Paused, the canvas keeps its last picture with the "Paused" line over it and changes no more.
+function differentPixels(a, b) {
+  let n = 0;
+  for (let y = 0; y < size; ++y)
+    for (let x = 0; x < size; ++x) if (a.at(x, y).some((v, i) => v !== b.at(x, y)[i])) ++n;
+  return n;
+}
+
+test('p, a hidden tab and a page without the focus pause the game; p or a click go on',
+  { timeout: 4 * patience }, async () => {
+    const { context, page, errors } = await openGame();
+    await waitForGameFrames(page, 3);
+    const ways = [
+      ['p', () => page.keyboard.press('p')],
+      ['blur', () => page.evaluate(() => window.dispatchEvent(new Event('blur')))],
+      ['hidden tab', () => page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+        delete document.hidden;
+      })],
+    ];
+    for (const [name, pauseBy] of ways) {
+      await pauseBy();
+      await frames(page, 3);
+      const paused = await canvasPixels(page);
+      assert.ok(showsText(paused, 'Paused', 0.45, 0.7), `${name}: no "Paused" line`);
+      await page.keyboard.press('q'); // dropped
+      await frames(page, 20);
+      assert.equal(differentPixels(paused, await canvasPixels(page)), 0, `${name}: the picture changed`);
+      if (name === 'blur') await page.keyboard.press('p');
+      else await page.locator('#canvas').click();
+      await frames(page, 5);
+      assert.ok(!showsText(await canvasPixels(page), 'Paused', 0.45, 0.7), `${name}: still paused`);
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
 test('without ship.geo the page shows "ship.geo not found" and the game stops',
   { timeout: 2 * patience }, async () => {
     const { context, page, errors } = await openGame(() => {
