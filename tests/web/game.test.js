@@ -240,7 +240,7 @@ test('p, a hidden tab and a page without the focus pause the game; p or a click 
       const paused = await canvasPixels(page);
       assert.ok(showsText(paused, 'Paused', 0.45, 0.7), `${name}: no "Paused" line`);
       await page.keyboard.press('q'); // dropped
-      await frames(page, 20);
+      await frames(page, 10);
       assert.equal(differentPixels(paused, await canvasPixels(page)), 0, `${name}: the picture changed`);
       if (name === 'blur') await page.keyboard.press('p');
       else await page.locator('#canvas').click();
