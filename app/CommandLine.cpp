@@ -170,6 +170,7 @@ std::string CommandLine::usage() const {
             "-gldebug, -sync.\n"
             "\nKeys: q / a thrust forwards / backwards, w reverse the direction of flight,\n"
             "space fire, arrow keys thrust up, down, left and right, s continue after a death,\n"
+            "p pause and go on, Enter a new game once the last life is gone,\n"
             "F11 full screen on and off, Esc quit.\n"
             "\nEach game is recorded into $XDG_STATE_HOME/kestrion/replays (by default\n"
             "~/.local/state/kestrion/replays), which keeps the newest 20.\n"

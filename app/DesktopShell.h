@@ -1,4 +1,5 @@
-// DesktopShell: what the desktop window answers itself, outside the game: Esc, F11 and closing.
+// DesktopShell: what the desktop window answers itself, outside the game: Esc, F11, closing, and
+// hiding the window.
 #pragma once
 
 class DesktopShell {
@@ -6,8 +7,9 @@ public:
     static const unsigned char escape = 27; // character code of Esc
 
     // Once the window exists: closing it returns from the main loop, and then onClose, called
-    // while the window's GL context is still current, releases the game.
-    static void attach(void (*onClose)());
+    // while the window's GL context is still current, releases the game; iconifying or hiding it
+    // calls onHide.
+    static void attach(void (*onClose)(), void (*onHide)());
 
     // Ends the game as closing the window does; in the browser, where a page cannot close
     // itself, the last picture stays.
@@ -18,12 +20,15 @@ public:
     static bool tookCharacter(unsigned char key);
     static bool tookSpecial(int key);
 
-    // Runs what attach was given, once the window closes; nothing before attach.
+    // Run what attach was given, once the window closes or is hidden; nothing before attach.
     static void close();
+    static void hidden();
 
 private:
     static void (*onClose)(); // what the game does when its window closes; may be null
+    static void (*onHide)();  // what the game does when its window is hidden; may be null
 };
 
 // The desktop window's close callback.
 void closeCallback();
+void windowStatusCallback(int state);

@@ -6,10 +6,14 @@
 #include "objects/PlayerShip.h"
 #include "objects/StarBox.h"
 
+Game::Game() : SceneView(600, 600, "Kestrion") {
+    buildScene();
+}
+
 // The order of construction is the order of the object list, and so of every pass of a frame:
 // the star box first (it becomes the list head), then the enemy ships, the planets, and the
 // player's ship last, so ships meet every planet before the player in their updates.
-Game::Game() : SceneView(600, 600, "Kestrion") {
+void Game::buildScene() {
     struct PlanetStart {
         Vec4 position; // start; only its distance from the origin matters (the orbit radius)
         float radius;  // world units

@@ -1,19 +1,26 @@
-// GameLauncher: makes the one Game once the window exists, with its sound, and releases both when
+// GameLauncher: makes the one Game once the window exists, with its sound and its frame pacing,
+// answers the keys that act on the whole game (pause, a new game), and releases all of it when
 // the game ends.
 #pragma once
 
 #include <string>
 
+class FramePacer;
 class Game;
 class ReplayRecorder;
 class SoundStage;
 
 class GameLauncher {
 public:
+    static const unsigned char pauseKey = 'p';
+    static const unsigned char newGameKey = 13; // character code of Enter
+
     GameLauncher();
     ~GameLauncher();
 
     void start();
+    // Holds the frames to the --fps option (CommandLine::framesPerSecond), after start.
+    static void pace(int framesPerSecond);
     // Starts the game's sound (after start); without an audio device the game stays silent.
     static void startSound();
     // Releases every sound source, buffer and the audio device; called at exit, and safe twice.
@@ -31,6 +38,15 @@ public:
 
     static Game* current(); // the game, until it ends
 
+    // 'p' pauses and resumes; Enter starts a new game once the last life is gone. Returns true
+    // when the key was one of them: it must not reach the game's key table.
+    static bool answerKey(unsigned char key);
+    // The window's frame cycle and the sound stop and go on together. Either is safe to repeat.
+    static void pause();
+    static void resume();
+    // Frees every object of the game and makes the scene again as at the program's start.
+    static void newGame();
+
 private:
     static Game* game;               // the one game, until it ends
     static SoundStage* sound;        // null when muted or not started
@@ -38,4 +54,5 @@ private:
     static std::string recordFile;   // --record's file, or empty
     static std::string recordFolder; // the replay folder, or empty
     static int recordedGames;        // games recorded so far in this run
+    static FramePacer* pacer;        // null until pace
 };

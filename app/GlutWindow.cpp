@@ -2,6 +2,8 @@
 #include "app/GlutWindow.h"
 
 #include "app/DesktopShell.h"
+#include "app/FramePacer.h"
+#include "app/GameLauncher.h"
 
 #include <GL/glut.h>
 
@@ -9,10 +11,9 @@ GlutWindow* GlutWindow::instance = nullptr;
 bool GlutWindow::withoutDisplay = false;
 bool GlutWindow::playerKeys = true;
 
-GlutWindow::GlutWindow() : mouseX(0), mouseY(0) {
+GlutWindow::GlutWindow() : mouseX(0), mouseY(0), paused(false), pacer(nullptr) {
     mouseMoved = 0;
-    for (int& k : keys)
-        k = 0;
+    clearKeys();
     instance = this;
     if (withoutDisplay) {
         lastTime = 0;
@@ -55,22 +56,58 @@ int GlutWindow::takeKey(int code) {
     return pressed;
 }
 
+void GlutWindow::clearKeys() {
+    for (int& k : keys)
+        k = 0;
+}
+
+void GlutWindow::restartClock() {
+    lastTime = glutGet(GLUT_ELAPSED_TIME);
+    if (pacer != nullptr)
+        pacer->restart();
+}
+
+void GlutWindow::pause() {
+    if (paused)
+        return;
+    paused = true;
+    glutIdleFunc(nullptr);
+    display();
+}
+
+void GlutWindow::resume() {
+    if (!paused)
+        return;
+    paused = false;
+    clearKeys();
+    restartClock();
+    glutIdleFunc(idleCallback);
+}
+
 void displayCallback() {
     GlutWindow::instance->display();
 }
 
 void idleCallback() {
     GlutWindow* window = GlutWindow::instance;
+    if (window->paused)
+        return;
     const int old = window->lastTime;
     const int now = glutGet(GLUT_ELAPSED_TIME);
     window->lastTime = now;
     window->idle(GlutWindow::seconds(now - old));
+    // After the swap, so that keys pressed while it waits act in the very next frame.
+    if (window->pacer != nullptr)
+        window->pacer->waitAfterFrame();
 }
 
+// Touch buttons and game pads press their keys through here too, so 'p' and Enter are answered
+// here and not by the window system's own key handling.
 void keyboardCallback(unsigned char key, int, int) {
-    if (DesktopShell::tookCharacter(key) || !GlutWindow::playerKeys)
+    if (DesktopShell::tookCharacter(key) || !GlutWindow::playerKeys || GameLauncher::answerKey(key))
         return;
-    GlutWindow::instance->keys[key] = 1;
+    if (!GlutWindow::instance->paused)
+        GlutWindow::instance->keys[key] = 1;
 }
 
 // Only the classic special keys share the table with characters. freeglut also reports Num Lock,
@@ -81,7 +118,7 @@ void specialCallback(int key, int, int) {
         return;
     const bool function = key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12;
     const bool navigation = key >= GLUT_KEY_LEFT && key <= GLUT_KEY_INSERT;
-    if (function || navigation)
+    if ((function || navigation) && !GlutWindow::instance->paused)
         GlutWindow::instance->keys[key] = 1;
 }
 

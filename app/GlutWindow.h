@@ -1,6 +1,8 @@
 // GlutWindow: the one window object that GLUT's free-function callbacks dispatch to.
 #pragma once
 
+class FramePacer;
+
 class GlutWindow {
 public:
     static const int keyCount = 256;
@@ -11,6 +13,8 @@ public:
                         // special keys
     int mouseMoved;     // 1 once the pointer has moved over the window
     int mouseX, mouseY; // last pointer position, window pixels
+    bool paused;        // no frame runs; the last picture stays, marked as paused
+    FramePacer* pacer;  // waits after each frame until the next is due; null for none, not owned
 
     static GlutWindow* instance;
     // Set before the window is made to make it without GLUT: a key table and no callbacks, for
@@ -30,6 +34,15 @@ public:
     virtual ~GlutWindow();
 
     int takeKey(int code);
+    void clearKeys();
+    // The next frame's time is measured from now, not from the last frame.
+    void restartClock();
+
+    // No idle call runs until resume, so the process waits for events and uses no CPU; the
+    // picture is drawn once more, marked as paused.
+    virtual void pause();
+    // Frames run again from a normal frame time; the keys pressed while paused are dropped.
+    virtual void resume();
 };
 
 void displayCallback();

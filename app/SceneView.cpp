@@ -33,7 +33,22 @@ void SceneView::project(int width, int height) {
     gluPerspective(fieldOfView, aspect, nearPlane, farPlane);
 }
 
-void SceneView::display() {}
+void SceneView::display() {
+    if (paused && sceneRoot != nullptr && player != nullptr)
+        render();
+}
+
+void SceneView::pause() {
+    if (player != nullptr)
+        player->paused = true;
+    GlutWindow::pause();
+}
+
+void SceneView::resume() {
+    if (player != nullptr)
+        player->paused = false;
+    GlutWindow::resume();
+}
 
 void SceneView::reshape(int width, int height) {
     project(width, height);

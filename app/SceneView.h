@@ -15,8 +15,11 @@ public:
     FrameObserver* recorder; // reads every simulated frame to record it; null for none, not owned
 
     SceneView(int width, int height, const char* title);
+    // Draws the paused picture again when the window shows it anew; otherwise the next frame does.
     void display() override;
     void idle(float dt) override;
+    void pause() override;
+    void resume() override;
     // Viewport over the whole window; the projection keeps its vertical field of view and takes
     // the window's aspect ratio, so the picture keeps its shape at any size.
     void reshape(int width, int height) override;

@@ -8,8 +8,8 @@
 #include "app/GlutSetup.h"
 #include "app/MuteOption.h"
 #include "app/ReplayPlayer.h"
-#include "replay/ReplayFolder.h"
 #include "input/Gamepads.h"
+#include "replay/ReplayFolder.h"
 
 #include <GL/glut.h>
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     const bool muted = MuteOption::muted(commandLine.muted);
     CommandLine::leaveGlutOptions(argc, argv);
     GlutSetup::openWindow(argc, argv);
-    DesktopShell::attach(GameLauncher::stop);
+    DesktopShell::attach(GameLauncher::stop, GameLauncher::pause);
     launcher.start();
     if (commandLine.action == CommandLine::replay) {
         // Watching a replay records nothing.
@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
                 : "";
         GameLauncher::startRecording(commandLine.recordFile, folder);
     }
+    launcher.pace(commandLine.framesPerSecond);
     gamepads.start();
     if (!muted)
         launcher.startSound();

@@ -6,14 +6,18 @@
 #include <cmath>
 
 SpaceObject* SpaceObject::root = nullptr;
+int SpaceObject::liveCount = 0;
 
 SpaceObject::SpaceObject(const Vec4& position_)
     : position(position_), velocity(), acceleration(), alive(1), radius(0.0f), next(nullptr) {
     if (root == nullptr)
         root = this;
+    ++liveCount;
 }
 
-SpaceObject::~SpaceObject() = default;
+SpaceObject::~SpaceObject() {
+    --liveCount;
+}
 
 void SpaceObject::kill() {
     alive = 0;

@@ -15,6 +15,7 @@ public:
 
     // The first object ever constructed: head of the object list.
     static SpaceObject* root;
+    static int liveCount; // objects made and not yet deleted
 
     // Spheres whose radii sum to no more than this never collide.
     static constexpr float minRadiusSum = 0.00001f; // world units

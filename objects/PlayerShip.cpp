@@ -37,8 +37,8 @@ void drawText(const char* text) {
 } // namespace
 
 PlayerShip::PlayerShip(const Vec4& position_)
-    : SpaceObject(position_), up(0.0f, 1.0f, 0.0f, 1.0f), lives(5), mass(0.001f), force(),
-      thrust() {
+    : SpaceObject(position_), up(0.0f, 1.0f, 0.0f, 1.0f), lives(5), mass(0.001f), force(), thrust(),
+      paused(false) {
     const float startSpeed = 0.1f; // world units per second, along -z
     const float hullRadius = 0.2f; // world units
     velocity = Vec4(0.0f, 0.0f, -startSpeed, 1.0f);
@@ -145,6 +145,18 @@ void PlayerShip::draw() {
         drawText(line);
         glRasterPos2f(0.25f, 0.5f);
         drawText("Press 's' to continue!");
+        if (lastLifeGone()) {
+            glRasterPos2f(0.25f, 0.45f);
+            drawText("Press Enter for a new game");
+        }
+    }
+    if (paused) {
+        // Over whatever the frame holds, near or far.
+        glDisable(GL_DEPTH_TEST);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        glRasterPos2f(0.45f, 0.7f);
+        drawText("Paused");
+        glEnable(GL_DEPTH_TEST);
     }
     // Mesa queues bitmap text and otherwise draws it with the next object's texture in use, which
     // then keeps that texture's storage alive after glDeleteTextures: a leak per photon and

@@ -12,6 +12,7 @@ public:
     float mass;  // mass units, for gravity and thrust
     Vec4 force;  // gravity summed over the planets in one update
     Vec4 thrust; // thrust chosen by control for this frame
+    bool paused; // the game is paused: the display says so (drawing only, never simulated)
 
     explicit PlayerShip(const Vec4& position);
 
@@ -21,4 +22,7 @@ public:
     void update(float dt) override;
     void draw() override;
     virtual void control(GlutWindow* window);
+
+    // Dead with no life left: the game is over, and only a new game goes on.
+    bool lastLifeGone() const { return !alive && lives <= 0; }
 };

@@ -54,6 +54,26 @@ void SoundStage::stop() {
     heard.clear();
 }
 
+void SoundStage::pause() {
+    if (running())
+        pool->pauseAll();
+}
+
+void SoundStage::resume() {
+    if (running())
+        pool->resumeAll();
+}
+
+// The old objects are freed, so their addresses may come back for new ones that must be heard;
+// and the new ship's first frame is a start, not a respawn.
+void SoundStage::newScene() {
+    if (running())
+        pool->stopAll();
+    heard.clear();
+    pending.clear();
+    playerWasAlive = -1;
+}
+
 void SoundStage::frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* player) {
     if (!running() || player == nullptr)
         return;

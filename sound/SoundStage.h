@@ -33,6 +33,12 @@ public:
     void stop();
     bool running() const { return pool != nullptr; }
 
+    // The game's pause: the sounds playing hold where they are and go on from there.
+    void pause();
+    void resume();
+    // A new game: the old game's sounds end, and nothing seen of its objects is kept.
+    void newScene();
+
     void frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* player) override;
 
     // For tests and benchmarks: the shared voices, null until started, and how often each cue

@@ -110,3 +110,23 @@ void SourcePool::playOn(int slot, unsigned buffer, const Placement& where, float
     loudness[slot] = newLoudness;
     startedAt[slot] = ++started;
 }
+
+void SourcePool::pauseAll() {
+    for (int i = 0; i < size(); ++i)
+        if (busy(i))
+            alSourcePause(sources[i]);
+}
+
+void SourcePool::resumeAll() {
+    for (ALuint source : sources) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (state == AL_PAUSED)
+            alSourcePlay(source);
+    }
+}
+
+void SourcePool::stopAll() {
+    for (ALuint source : sources)
+        alSourceStop(source);
+}

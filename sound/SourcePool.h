@@ -59,6 +59,12 @@ public:
     // Starts buffer on the given voice, a reserved one, cutting short what it played.
     void playOn(int slot, unsigned buffer, const Placement& where, float loudness);
 
+    // Holds every playing voice where it is, and later lets the held ones play on.
+    void pauseAll();
+    void resumeAll();
+    // Silences every voice, held ones too.
+    void stopAll();
+
 private:
     std::vector<unsigned> sources; // OpenAL source names
     std::vector<float> loudness;   // per voice, as in Voice

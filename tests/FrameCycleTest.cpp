@@ -1,3 +1,4 @@
+#include "app/GameLauncher.h"
 #include "app/SceneView.h"
 #include "objects/PlayerShip.h"
 #include "support/GlContext.h"
@@ -260,6 +261,76 @@ TEST_F(FrameCycleTest, ReshapeKeepsTheVerticalFieldOfViewAndTakesTheWindowsShape
     reshapeCallback(0, 0);
     EXPECT_FLOAT_EQ(projection()[0], 1.0f);
     EXPECT_FLOAT_EQ(projection()[5], 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+// A scene view that records the frame time of each frame it is given.
+struct TimedView : SceneView {
+    TimedView() : SceneView(400, 400, "") {}
+    std::vector<float> dts;
+    void idle(float dt) override {
+        dts.push_back(dt);
+        SceneView::idle(dt);
+    }
+};
+
+TEST(PauseTest, PKeyStopsFramesDropsKeysAndResumesWithANormalFrameTime) {
+    GlContext::ensure();
+    SpaceObject::root = nullptr;
+    std::vector<std::string> log;
+    TimedView view;
+    view.sceneRoot = new ProbeObject(Vec4(0, 0, 0, 1), "head", &log);
+    view.player = new PlayerShip(Vec4(0, 0, 9, 1));
+    view.sceneRoot->append(view.player);
+    idleCallback();
+    ASSERT_EQ(view.dts.size(), 1u);
+
+    keyboardCallback('q', 0, 0); // pressed just before the pause: dropped with the others
+    keyboardCallback('p', 0, 0);
+    EXPECT_TRUE(view.paused);
+    EXPECT_TRUE(view.player->paused) << "the display says so";
+    log.clear();
+    const Vec4 where = view.player->position;
+    // The window system would not call it while paused; even when called, nothing is simulated.
+    for (int i = 0; i < 3; ++i)
+        idleCallback();
+    EXPECT_EQ(view.dts.size(), 1u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "move:head"), 0);
+    EXPECT_EQ(view.player->position.z, where.z);
+
+    keyboardCallback(' ', 0, 0);
+    keyboardCallback(13, 0, 0);
+    specialCallback(GLUT_KEY_UP, 0, 0);
+    EXPECT_EQ(view.keys[' '], 0);
+    EXPECT_EQ(view.keys[GLUT_KEY_UP], 0);
+    EXPECT_EQ(view.keys['q'], 1) << "pressed before the pause";
+
+    // A pause of a minute, as the clock sees it.
+    view.lastTime -= 60000;
+    keyboardCallback('p', 0, 0);
+    EXPECT_FALSE(view.paused);
+    EXPECT_FALSE(view.player->paused);
+    EXPECT_EQ(std::count(view.keys, view.keys + GlutWindow::keyCount, 1), 0);
+    idleCallback();
+    ASSERT_EQ(view.dts.size(), 2u);
+    EXPECT_LT(view.dts.back(), 1.0f) << "the pause came back as one long frame";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "move:head"), 1);
+    // 'p' and Enter never reach the key table.
+    EXPECT_EQ(view.keys['p'], 0);
+    EXPECT_EQ(view.keys[13], 0);
+
+    // Pausing twice, or resuming a running game, changes nothing.
+    GameLauncher::resume();
+    EXPECT_FALSE(view.paused);
+    GameLauncher::pause();
+    GameLauncher::pause();
+    EXPECT_TRUE(view.paused);
+    keyboardCallback('p', 0, 0);
+    EXPECT_FALSE(view.paused);
+    clearObjectList();
 }
 
 } // namespace

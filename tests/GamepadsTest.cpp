@@ -114,7 +114,8 @@ TEST_F(GamepadsTest, EachControlPressesItsKeyAndNothingElse) {
         {"A", SDL_CONTROLLER_BUTTON_A, -1, 0, {' '}},
         {"Y", SDL_CONTROLLER_BUTTON_Y, -1, 0, {'w'}},
         {"X", SDL_CONTROLLER_BUTTON_X, -1, 0, {'s'}},
-        {"Start", SDL_CONTROLLER_BUTTON_START, -1, 0, {'p'}},
+        // 'p' is answered before the key table: it pauses the game (and resumes it below).
+        {"Start", SDL_CONTROLLER_BUTTON_START, -1, 0, {}},
         {"B is not bound", SDL_CONTROLLER_BUTTON_B, -1, 0, {}},
         {"d-pad up", SDL_CONTROLLER_BUTTON_DPAD_UP, -1, 0, {GLUT_KEY_UP}},
         {"d-pad down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, -1, 0, {GLUT_KEY_DOWN}},
@@ -142,6 +143,9 @@ TEST_F(GamepadsTest, EachControlPressesItsKeyAndNothingElse) {
             SDL_JoystickSetVirtualAxis(stick, c.axis, static_cast<Sint16>(c.value));
         look();
         EXPECT_EQ(taken(), c.keys) << c.what;
+        EXPECT_EQ(window->paused, c.button == SDL_CONTROLLER_BUTTON_START) << c.what;
+        if (window->paused)
+            window->resume();
         if (c.button >= 0)
             SDL_JoystickSetVirtualButton(stick, c.button, 0);
         else
@@ -197,9 +201,9 @@ TEST_F(GamepadsTest, APadUnpluggedWhileHeldIsLetGoAndAnotherIsPickedUp) {
 
     plugIn();
     EXPECT_EQ(pads.padCount(), 1);
-    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
     look();
-    EXPECT_EQ(taken(), std::vector<int>{'p'});
+    EXPECT_EQ(taken(), std::vector<int>{' '}) << "the new pad presses nothing";
 }
 
 // Once the game's window is gone (the game ended), a pad presses nothing and breaks nothing.

@@ -16,7 +16,7 @@ const auto clearFrame = GlContext::clearFrame;
 
 // What the display should show: the given lines in white at the given places, drawn directly.
 std::vector<unsigned char> expectedText(const std::vector<std::pair<float, std::string>>& lines,
-                                        bool crosshair) {
+                                        bool crosshair, bool paused = false) {
     GlContext::clearToOverlay();
     glColor3f(1, 1, 1);
     if (crosshair) {
@@ -30,6 +30,11 @@ std::vector<unsigned char> expectedText(const std::vector<std::pair<float, std::
     for (const auto& line : lines) {
         glRasterPos2f(crosshair ? 0.55f : 0.25f, line.first);
         for (char c : line.second)
+            glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
+    }
+    if (paused) {
+        glRasterPos2f(0.45f, 0.7f);
+        for (char c : std::string("Paused"))
             glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
     }
     glEnable(GL_DEPTH_TEST);
@@ -99,19 +104,45 @@ TEST_F(HeadsUpDisplayTest, AliveShowsCrosshairAndRoundedCoordinates) {
     }
 }
 
-TEST_F(HeadsUpDisplayTest, DeadShowsTheThreeLinesWithLivesLeft) {
+// The death text is the same with or without lives; the line about Enter stands under it only
+// once the last life is gone, when Enter acts.
+TEST_F(HeadsUpDisplayTest, DeadShowsTheThreeLinesAndTheNewGameLineOnlyWithoutLives) {
     PlayerShip ship(Vec4(0, 0, 9, 1));
     ship.kill();
     EXPECT_EQ(drawnByShip(ship), expectedText({{0.6f, "You have been killed"},
                                                {0.55f, "You still have 4 lifes."},
                                                {0.5f, "Press 's' to continue!"}},
                                               false));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         ship.alive = 1;
         ship.kill();
     }
     EXPECT_EQ(drawnByShip(ship), expectedText({{0.6f, "You have been killed"},
+                                               {0.55f, "You still have 1 lifes."},
+                                               {0.5f, "Press 's' to continue!"}},
+                                              false));
+    ship.alive = 1;
+    ship.kill();
+    EXPECT_EQ(drawnByShip(ship), expectedText({{0.6f, "You have been killed"},
                                                {0.55f, "You still have 0 lifes."},
+                                               {0.5f, "Press 's' to continue!"},
+                                               {0.45f, "Press Enter for a new game"}},
+                                              false));
+}
+
+// Paused, the display is the same with one line more over it, alive or dead.
+TEST_F(HeadsUpDisplayTest, PausedAddsThePausedLine) {
+    PlayerShip ship(Vec4(0, 0, 9, 1));
+    ship.paused = true;
+    EXPECT_EQ(drawnByShip(ship), expectedText({{0.55f, "0, 0, 9"}}, true, true));
+    ship.kill();
+    EXPECT_EQ(drawnByShip(ship), expectedText({{0.6f, "You have been killed"},
+                                               {0.55f, "You still have 4 lifes."},
+                                               {0.5f, "Press 's' to continue!"}},
+                                              false, true));
+    ship.paused = false;
+    EXPECT_EQ(drawnByShip(ship), expectedText({{0.6f, "You have been killed"},
+                                               {0.55f, "You still have 4 lifes."},
                                                {0.5f, "Press 's' to continue!"}},
                                               false));
 }

@@ -123,6 +123,32 @@ TEST_F(ListeningTest, AnExplosionIsHeardOnItsSide) {
     expectNoClipping(wave);
 }
 
+// The explosion lasts 1.8 s: paused after 0.3 s it falls silent, and goes on once resumed; a new
+// game ends it at once.
+TEST_F(ListeningTest, APauseHoldsTheSoundAndANewSceneEndsIt) {
+    ASSERT_TRUE(stage.start());
+    const auto before = explodeAt(Vec4(-3, 0, 9, 1), 0.3);
+    const int playing = stage.voices()->busyCount();
+    ASSERT_GT(playing, 0);
+    stage.pause();
+    EXPECT_EQ(stage.voices()->busyCount(), 0);
+    const long pausedFrom = config.recordedFrames();
+    config.recordFor(0.5, [] {});
+    const long pausedTo = config.recordedFrames();
+    stage.resume();
+    EXPECT_EQ(stage.voices()->busyCount(), playing);
+    config.recordFor(0.3, [this] { frame(); });
+    const long resumedTo = config.recordedFrames();
+    stage.newScene();
+    EXPECT_EQ(stage.voices()->busyCount(), 0);
+    const WaveFile wave = finishRecording();
+    // The mixer works in blocks: a little of the sound runs on after the pause begins.
+    const long settle = AudioConfig::recordRate / 10;
+    EXPECT_GT(rms(wave, 0, before.first, before.second), 100.0);
+    EXPECT_LT(rms(wave, 0, pausedFrom + settle, pausedTo), 1.0) << "heard while paused";
+    EXPECT_GT(rms(wave, 0, pausedTo + settle, resumedTo), 100.0) << "not heard after the pause";
+}
+
 TEST_F(ListeningTest, ANearerExplosionIsLouder) {
     ASSERT_TRUE(stage.start());
     const auto near = explodeAt(Vec4(0, 0, 6, 1), 1.9); // 3 units ahead

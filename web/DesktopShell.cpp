@@ -6,15 +6,17 @@
 #include <emscripten.h>
 
 void (*DesktopShell::onClose)() = nullptr;
+void (*DesktopShell::onHide)() = nullptr;
 
 // The page ends the game when its tab closes and the main loop never returns in the browser: no
 // close callback is registered, and onClose is kept only for a caller of close.
-void DesktopShell::attach(void (*onClose_)()) {
+void DesktopShell::attach(void (*onClose_)(), void (*onHide_)()) {
     onClose = onClose_;
+    onHide = onHide_;
 }
 
-// The page keeps the last picture and the game's last lines; the frame loop runs on, drawing nothing
-// new once the game has stopped asking for frames.
+// The page keeps the last picture and the game's last lines; the frame loop runs on, drawing
+// nothing new once the game has stopped asking for frames.
 void DesktopShell::quit() {}
 
 // Esc is the browser's way out of full screen, and a page cannot close itself: ending the game
@@ -45,4 +47,9 @@ bool DesktopShell::tookSpecial(int key) {
 void DesktopShell::close() {
     if (onClose != nullptr)
         onClose();
+}
+
+void DesktopShell::hidden() {
+    if (onHide != nullptr)
+        onHide();
 }

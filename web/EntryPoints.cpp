@@ -1,6 +1,7 @@
 // The GL, GLU and GLUT functions that Emscripten's libraries lack or get wrong, under their own
 // names: defined here, they take the place of the JavaScript versions at link time, so the game's
 // code calls them exactly as it calls the native libraries.
+#include "app/GameLauncher.h"
 #include "app/GlutWindow.h"
 #include "app/SceneView.h"
 #include "objects/Photon.h"
@@ -115,6 +116,16 @@ EMSCRIPTEN_KEEPALIVE int kestrionPlayerPhotons() {
         if (o->alive && o->type() == photonType && static_cast<Photon*>(o)->owner == view->player)
             ++count;
     return count;
+}
+
+// The page pauses the game when its tab is hidden or it loses the focus, and a click on the canvas
+// lets the game go on, as 'p' does.
+EMSCRIPTEN_KEEPALIVE void kestrionPause() {
+    GameLauncher::pause();
+}
+
+EMSCRIPTEN_KEEPALIVE void kestrionResume() {
+    GameLauncher::resume();
 }
 
 } // extern "C"

@@ -73,14 +73,23 @@ int listLength(int* textured) {
 int main(int argc, char** argv) {
     const int minutes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     GlutSetup::openWindow(argc, argv);
-    DesktopShell::attach(GameLauncher::stop);
-    Game* game = new Game();
+    // Hidden or not, the soak plays on: only closing ends it.
+    DesktopShell::attach(GameLauncher::stop, nullptr);
+    GameLauncher launcher;
+    launcher.start();
+    Game* game = GameLauncher::current();
 
     long firstMinuteKiB = 0;
     bool diving = false; // the scripted dive at the sun is under way
-    int deaths = 0, respawns = 0, shots = 0, peakObjects = 0, peakTextures = 0;
+    int deaths = 0, respawns = 0, newGames = 0, shots = 0, peakObjects = 0, peakTextures = 0;
     const long frames = static_cast<long>(minutes) * 60 * framesPerSecond;
     for (long frame = 0; frame < frames; ++frame) {
+        // A new game once the last life is gone keeps the hour full of play, and frees the old
+        // game's objects as the player's Enter does.
+        if (game->player->lastLifeGone()) {
+            keyboardCallback(GameLauncher::newGameKey, 0, 0);
+            ++newGames;
+        }
         for (const auto& k : keyRates)
             if (nextRandom() % 1000 < k.perMille && !diving)
                 game->keys[k.code] = 1;
@@ -89,8 +98,6 @@ int main(int argc, char** argv) {
         game->idle(frameDt);
         deaths += aliveBefore && !game->player->alive;
         respawns += !aliveBefore && game->player->alive;
-        if (game->player->lives == 0) // a fresh set of lives keeps the hour full of play
-            game->player->lives = 5;
         // Random keys alone rarely kill the ship: once a simulated minute it dives at the sun,
         // hands off the keys until it has crashed.
         if (frame % (60 * framesPerSecond) == 30 * framesPerSecond && game->player->alive) {
@@ -124,8 +131,9 @@ int main(int argc, char** argv) {
     int textured = 0;
     const int objects = listLength(&textured);
 
-    std::printf("soak: %d simulated minutes, %ld frames, %d shots, %d deaths, %d respawns\n",
-                minutes, frames, shots, deaths, respawns);
+    std::printf(
+        "soak: %d simulated minutes, %ld frames, %d shots, %d deaths, %d respawns, %d new games\n",
+        minutes, frames, shots, deaths, respawns, newGames);
     std::printf("peak objects %d, peak live textures %d\n", peakObjects, peakTextures);
     std::printf("resident at minute 1: %ld KiB, at the end: %ld KiB\n", firstMinuteKiB,
                 lastMinuteKiB);

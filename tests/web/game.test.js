@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 const { selectedEngines, openSession, patience, sleep } = require('./engines');
-const { isWhite, whiteCount, loadFont, showsText } = require('./canvas');
+const { size, isWhite, whiteCount, loadFont, showsText } = require('./canvas');
 
 const webDir = process.env.KESTRION_WEB_DIR || path.resolve(__dirname, '../../build-web');
 for (const file of ['kestrion.html', 'kestrion.js', 'kestrion.wasm', 'kestrion.data'])
@@ -16,6 +16,14 @@ for (const file of ['kestrion.html', 'kestrion.js', 'kestrion.wasm', 'kestrion.d
 const font = loadFont(webDir);
 const goldenDir = path.resolve(__dirname, '../golden');
 const goldenReplays = fs.readdirSync(goldenDir).filter((n) => n.endsWith('.kreplay')).sort();
+
+// How many pixels of two canvas pictures differ.
+function differentPixels(a, b) {
+  let n = 0;
+  for (let y = 0; y < size; ++y)
+    for (let x = 0; x < size; ++x) if (a.at(x, y).some((v, i) => v !== b.at(x, y)[i])) ++n;
+  return n;
+}
 
 // The state a complete replay ends in: the hash of its end record, its last eight bytes.
 function recordedEnd(file) {
@@ -168,6 +176,39 @@ for (const engine of selectedEngines()) {
       assert.match(errors, /logged on purpose/);
       await game.close();
     });
+
+    // Paused, the canvas keeps its last picture with the "Paused" line over it and changes no more.
+    test('p, a hidden tab and a page without the focus pause the game; p or a click go on',
+      { timeout: 4 * patience }, async () => {
+        const game = await session.openGame();
+        await game.waitForGameFrames(3);
+        const ways = [
+          ['p', () => game.press('p')],
+          ['blur', () => game.evaluate(() => window.dispatchEvent(new Event('blur')))],
+          ['hidden tab', () => game.evaluate(() => {
+            Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+            document.dispatchEvent(new Event('visibilitychange'));
+            delete document.hidden;
+          })],
+        ];
+        for (const [name, pauseBy] of ways) {
+          await pauseBy();
+          await game.frames(3);
+          const paused = await game.canvasPixels();
+          assert.ok(showsText(font, paused, 'Paused', 0.45, 0.7), `${name}: no "Paused" line`);
+          await game.press('q'); // dropped
+          await game.frames(10);
+          assert.equal(differentPixels(paused, await game.canvasPixels()), 0,
+            `${name}: the picture changed`);
+          if (name === 'blur') await game.press('p');
+          else await game.evaluate(() => document.getElementById('canvas').click());
+          await game.frames(5);
+          assert.ok(!showsText(font, await game.canvasPixels(), 'Paused', 0.45, 0.7),
+            `${name}: still paused`);
+        }
+        assert.deepEqual(await game.errors(), []);
+        await game.close();
+      });
 
     // The golden replays, recorded by the desktop game, end in every engine in the state they
     // ended in natively: the hash of their end record. Played as fast as the page goes.
