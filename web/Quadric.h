@@ -1,6 +1,8 @@
 // Quadric: GLU's quadric object for the browser build, drawing spheres with GLU's tessellation.
 #pragma once
 
+#include <vector>
+
 class Quadric {
 public:
     bool textured; // texture coordinates are emitted with every vertex
@@ -11,4 +13,15 @@ public:
     // coordinates s running once around the z axis and t from 0 at the -z pole to 1 at the +z pole.
     // Draws nothing for fewer than 2 slices, fewer than 1 stack or a negative radius, as GLU does.
     void sphere(double radius, int slices, int stacks) const;
+
+private:
+    // The last sphere's triangles as one interleaved array, kept for the next call with the same
+    // tessellation: a planet asks for the same sphere every frame.
+    mutable std::vector<float> vertices; // normal, texture coordinates if textured, position
+    mutable double cachedRadius;         // world units; negative before the first sphere
+    mutable int cachedSlices;
+    mutable int cachedStacks;
+    mutable bool cachedTextured;
+
+    void tessellate(double radius, int slices, int stacks) const;
 };
