@@ -52,6 +52,11 @@ void glutBitmapCharacter(void* font, int character) {
         RasterText::drawCharacter(BitmapFont::fixed8x13(), character);
 }
 
+void glutBitmapString(void* font, const unsigned char* string) {
+    if (font == GLUT_BITMAP_8_BY_13 && string != nullptr)
+        RasterText::drawText(BitmapFont::fixed8x13(), string);
+}
+
 void glutIdleFunc(void (*callback)()) {
     WebFrameLoop::idleFunction = callback;
 }
