@@ -5,6 +5,7 @@
 #include "web/CameraMatrix.h"
 #include "web/Quadric.h"
 #include "web/RasterText.h"
+#include "web/ShaderWarmUp.h"
 #include "web/WebFrameLoop.h"
 
 #include <GL/gl.h>
@@ -70,6 +71,7 @@ void glutReshapeFunc(void (*callback)(int, int)) {
 }
 
 void glutMainLoop() {
+    ShaderWarmUp::run();
     WebFrameLoop::run();
 }
 
