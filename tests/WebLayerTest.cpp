@@ -62,9 +62,9 @@ GLuint makeStripes() {
 
 // A sphere seen from an angle, textured and lit, so that its silhouette, its texture coordinates
 // and its normals all reach the picture.
-// Ours is one quadric for every sphere, as a planet keeps its own, so that its kept triangles
-// must follow each change of radius, tessellation and texturing.
-std::vector<unsigned char> drawSphere(bool ours, bool textured, double radius, int slices,
+// Ours, when given, is one quadric for every sphere, as a planet keeps its own, so that its kept
+// triangles must follow each change of radius, tessellation and texturing; else GLU's.
+std::vector<unsigned char> drawSphere(Quadric* ours, bool textured, double radius, int slices,
                                       int stacks) {
     clearFrame();
     glMatrixMode(GL_PROJECTION);
@@ -82,10 +82,9 @@ std::vector<unsigned char> drawSphere(bool ours, bool textured, double radius, i
         glEnable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     }
-    if (ours) {
-        static Quadric quadric;
-        quadric.textured = textured;
-        quadric.sphere(radius, slices, stacks);
+    if (ours != nullptr) {
+        ours->textured = textured;
+        ours->sphere(radius, slices, stacks);
     } else {
         GLUquadric* quadric = gluNewQuadric();
         gluQuadricTexture(quadric, textured ? GL_TRUE : GL_FALSE);
@@ -106,17 +105,24 @@ TEST(WebLayerTest, SphereMatchesGluSphere) {
         int slices, stacks;
     };
     // The planets' 16 x 10 at two sizes, shapes that show the poles and a coarse band, and the
-    // finest sphere GLU makes (finer is cut to it), too large for a single draw in the browser.
+    // finest sphere GLU makes (finer is cut to it).
     const Case cases[] = {{true, 1.5, 16, 10},  {true, 1.2, 16, 10}, {true, 1.5, 5, 3},
                           {false, 1.5, 16, 10}, {false, 1.5, 7, 2},  {true, 1.5, 300, 300}};
+    Quadric quadric;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.textured ? "textured " : "plain ") << c.radius << ", "
                                         << c.slices << " x " << c.stacks);
         glBindTexture(GL_TEXTURE_2D, texture);
         const std::vector<unsigned char> glu =
-            drawSphere(false, c.textured, c.radius, c.slices, c.stacks);
+            drawSphere(nullptr, c.textured, c.radius, c.slices, c.stacks);
         const std::vector<unsigned char> ours =
-            drawSphere(true, c.textured, c.radius, c.slices, c.stacks);
+            drawSphere(&quadric, c.textured, c.radius, c.slices, c.stacks);
+        // The ships draw from client memory next: no buffer or array may be left on.
+        GLint bound = -1;
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+        EXPECT_EQ(bound, 0);
+        EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY) || glIsEnabled(GL_NORMAL_ARRAY) ||
+                     glIsEnabled(GL_TEXTURE_COORD_ARRAY));
         ASSERT_GT(lit(glu), 20000);
         // Rounding of the caches (floats here and in GLU) moves a few edge pixels.
         EXPECT_LT(differing(glu, ours), lit(glu) / 100);

@@ -1,9 +1,12 @@
 // Quadric: GLU's quadric object for the browser build, drawing spheres with GLU's tessellation.
 #include "web/Quadric.h"
 
+// Buffer objects are GL 1.5; the browser's GL emulation has them too.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -14,7 +17,12 @@ const double pi = 3.14159265358979323846;
 } // namespace
 
 Quadric::Quadric()
-    : textured(false), cachedRadius(-1.0), cachedSlices(0), cachedStacks(0), cachedTextured(false) {
+    : textured(false), buffer(0), cachedRadius(-1.0), cachedSlices(0), cachedStacks(0),
+      cachedTextured(false) {}
+
+Quadric::~Quadric() {
+    if (buffer != 0)
+        glDeleteBuffers(1, &buffer);
 }
 
 // The same vertices, normals and texture coordinates as GLU's filled sphere with smooth normals
@@ -90,15 +98,22 @@ void Quadric::tessellate(double radius, int slices, int stacks) const {
             corner(i + 1, j + 1);
         }
     }
+    if (buffer == 0)
+        glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     cachedRadius = radius;
     cachedSlices = slices;
     cachedStacks = stacks;
     cachedTextured = textured;
 }
 
-// One draw for the whole sphere: the browser's GL emulation turns every immediate-mode call into
-// a call from WebAssembly into JavaScript, three of them a vertex. The vertex arrays are switched
-// off again afterwards, as every array drawing in the game leaves them.
+// One draw for the whole sphere from its buffer: the browser's GL emulation turns every
+// immediate-mode call into a call from WebAssembly into JavaScript, three of them a vertex, and
+// copies client-side arrays into a buffer at every draw. The vertex arrays are switched off and
+// the buffer unbound afterwards, as every other array drawing in the game expects them.
 void Quadric::sphere(double radius, int slices, int stacks) const {
     if (slices >= cacheSize)
         slices = cacheSize - 1;
@@ -112,25 +127,23 @@ void Quadric::sphere(double radius, int slices, int stacks) const {
 
     const int floatsPerVertex = textured ? 8 : 6;
     const GLsizei stride = floatsPerVertex * sizeof(float); // bytes
+    // Offsets into the bound buffer, which GL takes in place of pointers.
+    auto offset = [](size_t floats) {
+        return reinterpret_cast<const void*>(floats * sizeof(float));
+    };
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    if (textured)
+    glNormalPointer(GL_FLOAT, stride, offset(0));
+    if (textured) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    // The emulation copies a draw through a scratch buffer of 2 MiB, from the arrays' start; the
-    // finest sphere GLU allows is larger, so it goes in parts of whole triangles below that size.
-    const int maxBytes = 1 << 20; // bytes of one draw
-    const int count = static_cast<int>(vertices.size()) / floatsPerVertex;
-    const int perDraw = maxBytes / stride / 3 * 3;
-    for (int start = 0; start < count; start += perDraw) {
-        const float* data = vertices.data() + start * floatsPerVertex;
-        glNormalPointer(GL_FLOAT, stride, data);
-        if (textured)
-            glTexCoordPointer(2, GL_FLOAT, stride, data + 3);
-        glVertexPointer(3, GL_FLOAT, stride, data + floatsPerVertex - 3);
-        glDrawArrays(GL_TRIANGLES, 0, count - start < perDraw ? count - start : perDraw);
+        glTexCoordPointer(2, GL_FLOAT, stride, offset(3));
     }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, offset(floatsPerVertex - 3));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()) / floatsPerVertex);
+    glDisableClientState(GL_VERTEX_ARRAY);
     if (textured)
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
