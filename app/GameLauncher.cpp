@@ -2,6 +2,7 @@
 // the game ends.
 #include "app/GameLauncher.h"
 
+#include "app/ExplosionWarmUp.h"
 #include "app/Game.h"
 #include "core/SpaceObject.h"
 #include "sound/SoundStage.h"
@@ -20,6 +21,7 @@ GameLauncher::~GameLauncher() {
 // The Game lives until the game ends and is reached only through GlutWindow::instance.
 void GameLauncher::start() {
     game = new Game();
+    ExplosionWarmUp::run();
 }
 
 void GameLauncher::startSound() {
