@@ -6,7 +6,7 @@
 // moves on by frameStep at each animation frame and stands still between them; after each game
 // frame the game's own busy time is taken, and at the frames named the canvas is read back and
 // hashed.
-function pageProbe({ frameStep, hashFrames, lastFrame }) {
+function pageProbe({ frameStep, hashFrames, lastFrame, countCalls }) {
   // Every shader program linked, with the game frame it was linked in (0: before the first).
   const links = [];
   let inFrame = false;
@@ -15,13 +15,52 @@ function pageProbe({ frameStep, hashFrames, lastFrame }) {
     links.push(inFrame ? window.Module._kestrionFrames() + 1 : 0);
     return link.call(this, program);
   };
+  // Calls from WebAssembly into JavaScript and WebGL calls made in each game frame, when asked
+  // for: the wrappers that count them cost time, so a counting run is not a timed one.
+  const calls = { wasm: [], webgl: [] };
+  if (countCalls) {
+    const count = (kind) => {
+      const frame = inFrame ? window.Module._kestrionFrames() + 1 : 0;
+      calls[kind][frame] = (calls[kind][frame] || 0) + 1;
+    };
+    for (const name of Object.getOwnPropertyNames(WebGLRenderingContext.prototype)) {
+      const d = Object.getOwnPropertyDescriptor(WebGLRenderingContext.prototype, name);
+      if (typeof d.value !== 'function' || name === 'constructor') continue;
+      const f = d.value;
+      WebGLRenderingContext.prototype[name] = function counted(...args) {
+        count('webgl');
+        return f.apply(this, args);
+      };
+    }
+    const wrapImports = (imports) => {
+      for (const space of Object.values(imports || {})) {
+        for (const [name, f] of Object.entries(space)) {
+          if (typeof f !== 'function') continue;
+          space[name] = function counted(...args) {
+            count('wasm');
+            return f.apply(this, args);
+          };
+        }
+      }
+    };
+    const instantiate = WebAssembly.instantiate;
+    const instantiateStreaming = WebAssembly.instantiateStreaming;
+    WebAssembly.instantiate = function (source, imports) {
+      wrapImports(imports);
+      return instantiate.call(this, source, imports);
+    };
+    WebAssembly.instantiateStreaming = function (source, imports) {
+      wrapImports(imports);
+      return instantiateStreaming.call(this, source, imports);
+    };
+  }
   let now = Date.now();
   Date.now = () => now;
   let lastTimestamp = -1;
   let seenFrames = 0;
   let seenBusy = 0;
   const probe = window.kestrionProbe = {
-    busy: [], hashes: {}, pending: [], links, destroyedFrame: 0, done: false,
+    busy: [], hashes: {}, pending: [], links, calls, destroyedFrame: 0, done: false,
   };
   const request = window.requestAnimationFrame.bind(window);
   const hex = (buffer) => Array.from(new Uint8Array(buffer).slice(0, 8),

@@ -3,7 +3,8 @@
 //
 //   node bench/web/bench.js [BUILD_DIR ...]       (default: build-web)
 //
-// Two folders compare two builds in the same run, their pages opened in turn, run after run.
+// Two folders compare two builds in the same run, their pages opened in turn, run after run. A
+// first run of each build counts calls a frame (WebAssembly into JavaScript, and WebGL) untimed.
 // Environment: KESTRION_BENCH_RUNS (runs a build, default 3), KESTRION_CHROMIUM (the browser,
 // default /usr/bin/chromium). playwright-core comes from tests/web's node_modules (make test-web
 // or npm ci there installs it).
@@ -34,6 +35,20 @@ const median = (values) => {
 };
 const round = (ms) => Math.round(ms * 100) / 100;
 const range = (busy, [first, last]) => busy.slice(first, last + 1);
+
+// The median count of calls a frame over the alive frames, of a run that counts them.
+async function countOnce(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 900, height: 900 } });
+  const page = await context.newPage();
+  await page.addInitScript(pageProbe, { frameStep, hashFrames: [], lastFrame, countCalls: true });
+  await page.goto(url);
+  await page.waitForFunction(() => window.kestrionProbe.done, null,
+    { timeout: patience, polling: 100 });
+  const calls = await page.evaluate(() => window.kestrionProbe.calls);
+  await context.close();
+  const perFrame = (counts) => median(range(counts.map((n) => n || 0), aliveFrames));
+  return { wasm: perFrame(calls.wasm), webgl: perFrame(calls.webgl) };
+}
 
 async function runOnce(browser, url) {
   const context = await browser.newContext({ viewport: { width: 900, height: 900 } });
@@ -82,6 +97,8 @@ async function main() {
       '--no-first-run', '--disable-extensions'],
   });
   try {
+    const counts = [];
+    for (const server of servers) counts.push(await countOnce(browser, server.url + 'kestrion.html'));
     const results = folders.map(() => []);
     for (let r = 0; r < runs; ++r)
       for (let i = 0; i < folders.length; ++i)
@@ -98,6 +115,8 @@ async function main() {
         frame_step_ms: frameStep,
         alive_frames: aliveFrames,
         alive_busy_ms: round(median(all.map((x) => x.alive))),
+        alive_calls_wasm_to_js: counts[i].wasm,
+        alive_calls_webgl: counts[i].webgl,
         alive_busy_ms_runs: all.map((x) => round(x.alive)),
         dead_frames: deadFrames,
         dead_busy_ms: round(median(all.map((x) => x.dead))),
