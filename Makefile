@@ -11,7 +11,7 @@ XVFB        = xvfb-run -a -s "-screen 0 1280x1024x24"
 # that fails is run again, up to twice more; one that fails every time still fails the run.
 CTEST_RETRY = --repeat until-pass:3
 
-.PHONY: golden run test build deps configure package sanitize fuzz bench soak web test-web clean
+.PHONY: golden run test build deps configure package sanitize fuzz bench soak web test-web bench-web clean
 
 deps:
 	@scripts/install-deps.sh
@@ -86,6 +86,15 @@ test-web: web
 	cd tests/web && KESTRION_WEB_DIR=$(abspath $(WEB_BUILD)) \
 		KESTRION_NATIVE_BINARY=$(abspath $(BUILD))/kestrion KESTRION_NATIVE_DATA=$(abspath $(BUILD))/data \
 		$(XVFB) node --test
+
+# The browser build's frame benchmark: the game without input in headless Chromium on a virtual
+# clock, one JSON line a build folder. BENCH_WEB_BUILDS="OTHER/build-web build-web" compares two
+# builds in the same run.
+BENCH_WEB_BUILDS ?= $(WEB_BUILD)
+bench-web: web
+	@test -d tests/web/node_modules/playwright-core || \
+		(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+	node bench/web/bench.js $(BENCH_WEB_BUILDS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FramePacer.h"
+#include "app/ExplosionWarmUp.h"
 #include "app/Game.h"
 #include "core/Random.h"
 #include "core/SpaceObject.h"
@@ -38,6 +39,7 @@ GameLauncher::~GameLauncher() {
 // the launcher's callers through current().
 void GameLauncher::start() {
     game = new Game();
+    ExplosionWarmUp::run();
 }
 
 void GameLauncher::pace(int framesPerSecond) {

@@ -9,6 +9,9 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+// After the standard header, whose macros it uses.
+#include <GL/freeglut_ext.h>
+
 #include <cstdio>
 
 namespace {
@@ -29,9 +32,10 @@ const int keyRight = GLUT_KEY_RIGHT;
 
 const int lineLength = 80; // characters of a heads-up line
 
+// A whole line at once: in the browser a line is one draw, where a glyph at a time costs a draw
+// each. Every line here is shorter than lineLength and has no newline.
 void drawText(const char* text) {
-    for (int i = 0; i < lineLength && text[i] != '\0'; ++i)
-        glutBitmapCharacter(GLUT_BITMAP_8_BY_13, text[i]);
+    glutBitmapString(GLUT_BITMAP_8_BY_13, reinterpret_cast<const unsigned char*>(text));
 }
 
 } // namespace

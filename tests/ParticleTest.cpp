@@ -1,4 +1,5 @@
 #include "objects/Particle.h"
+#include "app/ExplosionWarmUp.h"
 #include "core/Random.h"
 #include "objects/Explosion.h"
 #include "support/SceneFixture.h"
@@ -262,6 +263,45 @@ TEST_F(ParticleTest, DestroyingASystemDeletesItsParticles) {
     EXPECT_EQ(Particle::liveCount, before + 100);
     delete e;
     EXPECT_EQ(Particle::liveCount, before);
+}
+
+// The explosion drawn before play to build the driver's code leaves no trace: not in the random
+// sequence or the object list (so the simulation runs as without it), not on the screen, and not
+// in the GL state a first frame starts from.
+TEST_F(ParticleTest, WarmUpExplosionLeavesSimulationPictureAndStateAlone) {
+    const int particles = Particle::liveCount;
+    const std::vector<SpaceObject*> list = objects();
+    Random::setState(12345);
+    clearWithCamera();
+    glTranslatef(0.5f, 0, -2); // a camera the warm-up must keep
+    GLfloat camera[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, camera);
+
+    ExplosionWarmUp::run();
+
+    EXPECT_EQ(Random::state(), 12345u);
+    EXPECT_EQ(Particle::liveCount, particles);
+    EXPECT_EQ(objects(), list);
+    EXPECT_EQ(brightBox(readPixels(), 0).count, 0);
+    GLfloat matrix[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(matrix[i], camera[i]) << "model-view element " << i;
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(colour[0] + colour[1] + colour[2] + colour[3], 4.0f);
+    GLint environment = 0, source = 0, destination = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    EXPECT_EQ(environment, GL_MODULATE);
+    EXPECT_EQ(source, GL_ONE);
+    EXPECT_EQ(destination, GL_ZERO);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND) || glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace

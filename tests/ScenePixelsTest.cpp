@@ -1,6 +1,7 @@
 #include "app/SceneView.h"
 #include "objects/EnemyShip.h"
 #include "objects/Explosion.h"
+#include "objects/Particle.h"
 #include "objects/Photon.h"
 #include "objects/Planet.h"
 #include "objects/PlayerShip.h"
@@ -41,6 +42,55 @@ public:
 };
 ReferenceShip::Mode ReferenceShip::mode = ReferenceShip::Mode::arrays;
 
+// An explosion that can also draw its squares one call a corner's attribute, between glBegin and
+// glEnd, the way the game drew them before it drew them from one array.
+class ReferenceExplosion : public Explosion {
+public:
+    static bool immediate;
+    static bool hidden;
+
+    using Explosion::Explosion;
+    void draw() override {
+        if (hidden)
+            return;
+        if (!immediate) {
+            Explosion::draw();
+            return;
+        }
+        float m[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, m);
+        const Vec4 right(m[0], m[4], m[8], 0.0f);
+        const Vec4 up(m[1], m[5], m[9], 0.0f);
+        const Vec4 d = right + up;
+        const Vec4 a = right - up;
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glBegin(GL_QUADS);
+        for (const Particle* p = particles; p != nullptr; p = p->next) {
+            if (p->life < 0.0f)
+                continue;
+            const Vec4& c = p->position;
+            const float s = p->size;
+            const float corners[4][5] = {{0, 0, -s * d.x, -s * d.y, -s * d.z},
+                                         {1, 0, s * a.x, s * a.y, s * a.z},
+                                         {1, 1, s * d.x, s * d.y, s * d.z},
+                                         {0, 1, -s * a.x, -s * a.y, -s * a.z}};
+            for (const auto& k : corners) {
+                glColor4fv(&p->color.x);
+                glTexCoord2f(k[0], k[1]);
+                glVertex3f(c.x + k[2], c.y + k[3], c.z + k[4]);
+            }
+        }
+        glEnd();
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+    }
+};
+bool ReferenceExplosion::immediate = false;
+bool ReferenceExplosion::hidden = false;
+
 class ScenePixelsTest : public SceneFixture {};
 
 std::vector<unsigned char> renderFrame(SceneView& view, ReferenceShip::Mode mode) {
@@ -79,7 +129,7 @@ TEST_F(ScenePixelsTest, ShipsFromVertexArraysLeaveEveryPixelAsItWas) {
     add(new Planet(Vec4(3, 0, 0, 1), 0.4f, "neptun.bmp"));
     view.player = add(new PlayerShip(Vec4(0, 0, 9, 1)));
     add(new Photon(Vec4(0.3f, 0.2f, 7.2f, 1), Vec4(0, 0, -1, 1), view.player));
-    add(new Explosion(Vec4(-0.8f, -0.5f, 6, 1)));
+    add(new ReferenceExplosion(Vec4(-0.8f, -0.5f, 6, 1)));
 
     const std::vector<unsigned char> arrays = renderFrame(view, ReferenceShip::Mode::arrays);
     const std::vector<unsigned char> immediate = renderFrame(view, ReferenceShip::Mode::immediate);
@@ -93,6 +143,39 @@ TEST_F(ScenePixelsTest, ShipsFromVertexArraysLeaveEveryPixelAsItWas) {
     }
     EXPECT_EQ(changed, 0u);
     EXPECT_GT(shipPixels, 2000u); // the ships are in the picture being compared
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The same moment, with two explosions over the sun, one of them half spent so that its particles
+// differ in colour, size and life: squares from one array give the same bytes as one call a
+// corner's attribute.
+TEST_F(ScenePixelsTest, ExplosionsFromOneArrayLeaveEveryPixelAsItWas) {
+    SceneView view(400, 400, "Kestrion");
+    view.sceneRoot = SpaceObject::root;
+    add(new StarBox("stars.bmp"));
+    add(new Planet(Vec4(0, 0, 0, 1), 1.0f, "fire.bmp"));
+    view.player = add(new PlayerShip(Vec4(0, 0, 9, 1)));
+    add(new ReferenceExplosion(Vec4(-0.8f, -0.5f, 6, 1)));
+    ReferenceExplosion* spent = add(new ReferenceExplosion(Vec4(0.5f, 0.3f, 5, 1)));
+    for (int i = 0; i < 25; ++i)
+        spent->move(0.05f);
+    ASSERT_GT(spent->particleCount(), 0);
+
+    ReferenceExplosion::immediate = true;
+    const std::vector<unsigned char> immediate = renderFrame(view, ReferenceShip::Mode::arrays);
+    ReferenceExplosion::immediate = false;
+    const std::vector<unsigned char> arrays = renderFrame(view, ReferenceShip::Mode::arrays);
+    ReferenceExplosion::hidden = true;
+    const std::vector<unsigned char> hidden = renderFrame(view, ReferenceShip::Mode::arrays);
+    ReferenceExplosion::hidden = false;
+
+    size_t changed = 0, explosionPixels = 0;
+    for (size_t i = 0; i < arrays.size(); i += 3) {
+        changed += std::memcmp(&arrays[i], &immediate[i], 3) != 0;
+        explosionPixels += std::memcmp(&arrays[i], &hidden[i], 3) != 0;
+    }
+    EXPECT_EQ(changed, 0u);
+    EXPECT_GT(explosionPixels, 5000u); // the explosions are in the picture being compared
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

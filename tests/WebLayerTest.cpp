@@ -62,7 +62,10 @@ GLuint makeStripes() {
 
 // A sphere seen from an angle, textured and lit, so that its silhouette, its texture coordinates
 // and its normals all reach the picture.
-std::vector<unsigned char> drawSphere(bool ours, bool textured, int slices, int stacks) {
+// Ours, when given, is one quadric for every sphere, as a planet keeps its own, so that its kept
+// triangles must follow each change of radius, tessellation and texturing; else GLU's.
+std::vector<unsigned char> drawSphere(Quadric* ours, bool textured, double radius, int slices,
+                                      int stacks) {
     clearFrame();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -79,14 +82,13 @@ std::vector<unsigned char> drawSphere(bool ours, bool textured, int slices, int 
         glEnable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     }
-    if (ours) {
-        Quadric quadric;
-        quadric.textured = textured;
-        quadric.sphere(1.5, slices, stacks);
+    if (ours != nullptr) {
+        ours->textured = textured;
+        ours->sphere(radius, slices, stacks);
     } else {
         GLUquadric* quadric = gluNewQuadric();
         gluQuadricTexture(quadric, textured ? GL_TRUE : GL_FALSE);
-        gluSphere(quadric, 1.5, slices, stacks);
+        gluSphere(quadric, radius, slices, stacks);
         gluDeleteQuadric(quadric);
     }
     glDisable(GL_TEXTURE_2D);
@@ -99,16 +101,28 @@ TEST(WebLayerTest, SphereMatchesGluSphere) {
     const GLuint texture = makeStripes();
     struct Case {
         bool textured;
+        double radius;
         int slices, stacks;
     };
-    // The planets' 16 x 10, and shapes that show the poles and a coarse band.
-    const Case cases[] = {{true, 16, 10}, {true, 5, 3}, {false, 16, 10}, {false, 7, 2}};
+    // The planets' 16 x 10 at two sizes, shapes that show the poles and a coarse band, and the
+    // finest sphere GLU makes (finer is cut to it).
+    const Case cases[] = {{true, 1.5, 16, 10},  {true, 1.2, 16, 10}, {true, 1.5, 5, 3},
+                          {false, 1.5, 16, 10}, {false, 1.5, 7, 2},  {true, 1.5, 300, 300}};
+    Quadric quadric;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << (c.textured ? "textured " : "plain ") << c.slices << " x " << c.stacks);
+        SCOPED_TRACE(testing::Message() << (c.textured ? "textured " : "plain ") << c.radius << ", "
+                                        << c.slices << " x " << c.stacks);
         glBindTexture(GL_TEXTURE_2D, texture);
-        const std::vector<unsigned char> glu = drawSphere(false, c.textured, c.slices, c.stacks);
-        const std::vector<unsigned char> ours = drawSphere(true, c.textured, c.slices, c.stacks);
+        const std::vector<unsigned char> glu =
+            drawSphere(nullptr, c.textured, c.radius, c.slices, c.stacks);
+        const std::vector<unsigned char> ours =
+            drawSphere(&quadric, c.textured, c.radius, c.slices, c.stacks);
+        // The ships draw from client memory next: no buffer or array may be left on.
+        GLint bound = -1;
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+        EXPECT_EQ(bound, 0);
+        EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY) || glIsEnabled(GL_NORMAL_ARRAY) ||
+                     glIsEnabled(GL_TEXTURE_COORD_ARRAY));
         ASSERT_GT(lit(glu), 20000);
         // Rounding of the caches (floats here and in GLU) moves a few edge pixels.
         EXPECT_LT(differing(glu, ours), lit(glu) / 100);
@@ -198,22 +212,62 @@ TEST(WebLayerTest, TextMatchesGlBitmapAtTheRasterPosition) {
         {0.55f, 0.55f}, {0.25f, 0.6f}, {0.3013f, 0.4477f}, {0.98f, 0.0f}, {1.2f, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
-        std::vector<unsigned char> frames[2];
-        for (int ours = 0; ours < 2; ++ours) {
+        // GL's glBitmap, ours a glyph at a time, ours a line at a time.
+        std::vector<unsigned char> frames[3];
+        for (int way = 0; way < 3; ++way) {
             GlContext::clearToOverlay();
             glColor3f(1, 0.5f, 0.25f);
-            if (ours) {
-                RasterText::moveTo(c.x, c.y);
-                for (const char* t = "oxo"; *t != '\0'; ++t)
-                    RasterText::drawCharacter(font, *t);
-            } else {
+            if (way == 0) {
                 drawWithGlBitmap(font, c.x, c.y, "oxo");
+            } else {
+                RasterText::moveTo(c.x, c.y);
+                if (way == 1) {
+                    for (const char* t = "oxo"; *t != '\0'; ++t)
+                        RasterText::drawCharacter(font, *t);
+                } else {
+                    RasterText::drawText(font, reinterpret_cast<const unsigned char*>("oxo"));
+                }
             }
-            frames[ours] = readFrame();
+            frames[way] = readFrame();
         }
         EXPECT_EQ(differing(frames[0], frames[1]), 0);
         EXPECT_EQ(lit(frames[1]), c.x > 1.0f ? 0 : lit(frames[0]));
+        EXPECT_EQ(frames[2], frames[1]);
     }
+    glEnable(GL_DEPTH_TEST);
+}
+
+// A newline starts the next line where the first began, one glyph height lower, as freeglut's
+// glutBitmapString does; the raster position ends after the last glyph.
+TEST(WebLayerTest, TextStartsANewLineBelowTheFirst) {
+    GlContext::ensure();
+    const BitmapFont font = fixtureFont();
+    std::vector<unsigned char> frames[2];
+    for (int ours = 0; ours < 2; ++ours) {
+        GlContext::clearToOverlay();
+        glColor3f(1, 1, 1);
+        if (ours) {
+            RasterText::moveTo(0.3f, 0.6f);
+            RasterText::drawText(font, reinterpret_cast<const unsigned char*>("ox\nxo"));
+            RasterText::drawCharacter(font, 'o');
+        } else {
+            drawWithGlBitmap(font, 0.3f, 0.6f, "ox");
+            glBitmap(0, 0, 0, 0, static_cast<float>(-2 * font.advance),
+                     static_cast<float>(-font.height), nullptr);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            unsigned char bottomUp[3][5];
+            for (int g = 0; g < 3; ++g) {
+                const unsigned char code = "xoo"[g];
+                for (int r = 0; r < font.height; ++r)
+                    bottomUp[g][r] = font.rows[code * font.height + font.height - 1 - r];
+                glBitmap(font.width, font.height, 0, static_cast<float>(font.descent),
+                         static_cast<float>(font.advance), 0, bottomUp[g]);
+            }
+        }
+        frames[ours] = readFrame();
+    }
+    EXPECT_GT(lit(frames[0]), 0);
+    EXPECT_EQ(differing(frames[0], frames[1]), 0);
     glEnable(GL_DEPTH_TEST);
 }
 

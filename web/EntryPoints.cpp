@@ -10,6 +10,7 @@
 #include "web/CameraMatrix.h"
 #include "web/Quadric.h"
 #include "web/RasterText.h"
+#include "web/ShaderWarmUp.h"
 #include "web/WebFrameLoop.h"
 
 #include <GL/gl.h>
@@ -57,6 +58,11 @@ void glutBitmapCharacter(void* font, int character) {
         RasterText::drawCharacter(BitmapFont::fixed8x13(), character);
 }
 
+void glutBitmapString(void* font, const unsigned char* string) {
+    if (font == GLUT_BITMAP_8_BY_13 && string != nullptr)
+        RasterText::drawText(BitmapFont::fixed8x13(), string);
+}
+
 void glutIdleFunc(void (*callback)()) {
     WebFrameLoop::idleFunction = callback;
 }
@@ -70,6 +76,7 @@ void glutReshapeFunc(void (*callback)(int, int)) {
 }
 
 void glutMainLoop() {
+    ShaderWarmUp::run();
     WebFrameLoop::run();
 }
 

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 float RasterText::windowX = 0.0f;
 float RasterText::windowY = 0.0f;
@@ -46,10 +47,34 @@ void RasterText::moveTo(float x, float y) {
     depth = clip[2] / w;
 }
 
-// Each horizontal run of set pixels becomes one quad, placed in normalised device coordinates
-// with both matrices set to identity, so that it covers exactly the pixels glBitmap would.
 void RasterText::drawCharacter(const BitmapFont& font, int code) {
-    if (!valid || code < 0 || code >= glyphCount)
+    if (code < 0 || code >= glyphCount)
+        return;
+    const unsigned char character = static_cast<unsigned char>(code);
+    drawLine(font, &character, 1);
+}
+
+void RasterText::drawText(const BitmapFont& font, const unsigned char* text) {
+    const float lineStartX = windowX;
+    const unsigned char* line = text;
+    for (const unsigned char* c = text;; ++c) {
+        if (*c != '\0' && *c != '\n')
+            continue;
+        drawLine(font, line, static_cast<int>(c - line));
+        if (*c == '\0')
+            return;
+        windowX = lineStartX;
+        windowY -= font.height;
+        line = c + 1;
+    }
+}
+
+// Each horizontal run of set pixels becomes one quad, placed in normalised device coordinates
+// with both matrices set to identity, so that it covers exactly the pixels glBitmap would. The
+// whole line goes in one draw from an array: the browser's GL emulation makes every
+// immediate-mode vertex a call from WebAssembly into JavaScript.
+void RasterText::drawLine(const BitmapFont& font, const unsigned char* text, int length) {
+    if (!valid || length <= 0)
         return;
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -57,8 +82,36 @@ void RasterText::drawCharacter(const BitmapFont& font, int code) {
         return;
     const float toNdcX = 2.0f / viewport[2];
     const float toNdcY = 2.0f / viewport[3];
-    const float left = std::floor(windowX) - viewport[0];
-    const float bottom = std::floor(windowY) - font.descent - viewport[1];
+
+    static std::vector<float> corners; // x, y, z of each quad's corners; kept to save allocations
+    corners.clear();
+    for (int k = 0; k < length; ++k) {
+        const float left = std::floor(windowX) - viewport[0];
+        const float bottom = std::floor(windowY) - font.descent - viewport[1];
+        const unsigned char* glyph = font.rows + text[k] * font.height;
+        for (int row = 0; row < font.height; ++row) {
+            const unsigned char bits = glyph[row];
+            const float y0 = (bottom + (font.height - 1 - row)) * toNdcY - 1.0f;
+            const float y1 = y0 + toNdcY;
+            int column = 0;
+            while (column < font.width) {
+                if (!(bits & (0x80 >> column))) {
+                    ++column;
+                    continue;
+                }
+                const int start = column;
+                while (column < font.width && (bits & (0x80 >> column)))
+                    ++column;
+                const float x0 = (left + start) * toNdcX - 1.0f;
+                const float x1 = (left + column) * toNdcX - 1.0f;
+                corners.insert(corners.end(),
+                               {x0, y0, depth, x1, y0, depth, x1, y1, depth, x0, y1, depth});
+            }
+        }
+        windowX += font.advance;
+    }
+    if (corners.empty())
+        return;
 
     const GLboolean wasTextured = glIsEnabled(GL_TEXTURE_2D);
     GLint matrixMode = GL_MODELVIEW;
@@ -71,30 +124,10 @@ void RasterText::drawCharacter(const BitmapFont& font, int code) {
     glPushMatrix();
     glLoadIdentity();
 
-    glBegin(GL_QUADS);
-    const unsigned char* glyph = font.rows + code * font.height;
-    for (int row = 0; row < font.height; ++row) {
-        const unsigned char bits = glyph[row];
-        const float y0 = (bottom + (font.height - 1 - row)) * toNdcY - 1.0f;
-        const float y1 = y0 + toNdcY;
-        int column = 0;
-        while (column < font.width) {
-            if (!(bits & (0x80 >> column))) {
-                ++column;
-                continue;
-            }
-            const int start = column;
-            while (column < font.width && (bits & (0x80 >> column)))
-                ++column;
-            const float x0 = (left + start) * toNdcX - 1.0f;
-            const float x1 = (left + column) * toNdcX - 1.0f;
-            glVertex3f(x0, y0, depth);
-            glVertex3f(x1, y0, depth);
-            glVertex3f(x1, y1, depth);
-            glVertex3f(x0, y1, depth);
-        }
-    }
-    glEnd();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, corners.data());
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(corners.size() / 3));
+    glDisableClientState(GL_VERTEX_ARRAY);
 
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
@@ -102,5 +135,4 @@ void RasterText::drawCharacter(const BitmapFont& font, int code) {
     glMatrixMode(static_cast<GLenum>(matrixMode));
     if (wasTextured)
         glEnable(GL_TEXTURE_2D);
-    windowX += font.advance;
 }

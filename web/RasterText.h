@@ -19,4 +19,13 @@ public:
     // the font's advance. Nothing is drawn, and the position stays, while it is invalid; codes
     // outside 0..255 are ignored.
     static void drawCharacter(const BitmapFont& font, int code);
+
+    // The glyphs of a string as drawCharacter draws them one by one, in one draw a line: a
+    // newline takes the raster position back to where the line began and one glyph height down,
+    // as glutBitmapString does.
+    static void drawText(const BitmapFont& font, const unsigned char* text);
+
+private:
+    // The quads of one line's glyphs, from the raster position onwards; moves it on.
+    static void drawLine(const BitmapFont& font, const unsigned char* text, int length);
 };
