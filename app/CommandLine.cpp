@@ -60,6 +60,11 @@ CommandLine::CommandLine(int argc, const char* const* argv)
         action = usageError;
         problem = why;
     };
+    auto readCount = [&fail](const char* name, const char* value, int largest, int* count) {
+        if (!readWhole(value, largest, count))
+            fail(std::string("option '") + name + "' takes a whole number from 0 to " +
+                 std::to_string(largest) + ", not '" + value + "'");
+    };
     // Watching and checking exclude each other and playing; help and version win over all.
     auto choose = [this, &fail](Action chosen, const char* name) {
         if (action == showHelp || action == showVersion)
@@ -100,14 +105,10 @@ CommandLine::CommandLine(int argc, const char* const* argv)
                 muted = true;
                 break;
             case Option::fps:
-                if (!readWhole(value, maxFramesPerSecond, &framesPerSecond))
-                    fail(std::string("option '--fps' takes a whole number from 0 to ") +
-                         std::to_string(maxFramesPerSecond) + ", not '" + value + "'");
+                readCount(arg, value, maxFramesPerSecond, &framesPerSecond);
                 break;
             case Option::speed:
-                if (!readWhole(value, maxReplaySpeed, &replaySpeed))
-                    fail(std::string("option '--speed' takes a whole number from 0 to ") +
-                         std::to_string(maxReplaySpeed) + ", not '" + value + "'");
+                readCount(arg, value, maxReplaySpeed, &replaySpeed);
                 break;
             case Option::record:
                 recordFile = value;

@@ -18,15 +18,21 @@
 
 class GameProcess {
 public:
-    // environment holds variables to set in the child (an empty value unsets one).
+    // environment holds variables to set in the child (an empty value unsets one). The game's
+    // replays go into a state folder beside the error file unless environment says otherwise, so a
+    // test never records into the real home, however it is run.
     GameProcess(const std::string& binary, const std::string& folder, const std::string& errorFile_,
                 const std::vector<std::string>& arguments = {},
                 const std::vector<std::pair<std::string, std::string>>& environment = {})
         : errorFile(errorFile_) {
         std::vector<std::string> words = {"kestrion"};
         words.insert(words.end(), arguments.begin(), arguments.end());
+        const size_t slash = errorFile.rfind('/');
+        const std::string stateHome =
+            (slash == std::string::npos ? std::string(".") : errorFile.substr(0, slash)) + "/state";
         pid = fork();
         if (pid == 0) {
+            setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
             for (const auto& variable : environment)
                 if (variable.second.empty())
                     unsetenv(variable.first.c_str());
