@@ -59,7 +59,7 @@ protected:
 // for the window to be iconified (a WM_CHANGE_STATE message to the root window), and the test
 // unmaps it on that request, as a window manager would, and later maps it again.
 TEST_F(PauseEndToEndTest, IconifyingPausesUntilPAndThePauseUsesNoCpu) {
-    ASSERT_NO_FATAL_FAILURE(start(20, 560));
+    ASSERT_NO_FATAL_FAILURE(start(460, 160));
     EXPECT_EQ(pausedLine(screenshot()), 0);
 
     Display* display = XOpenDisplay(nullptr);

@@ -96,7 +96,7 @@ TEST_F(ReplayEndToEndTest, AKilledGameLeavesAReplayThatChecksUpToWhereItStopped)
 TEST_F(ReplayEndToEndTest, AFolderThatCannotBeWrittenCostsOneLineAndNotTheGame) {
     const std::string blocked = scratch + "/blocked";
     std::ofstream(blocked) << "a file where the state folder would be";
-    ASSERT_NO_FATAL_FAILURE(startGame(100, 420, KESTRION_BINARY, KESTRION_DATA_DIR,
+    ASSERT_NO_FATAL_FAILURE(startGame(880, 180, KESTRION_BINARY, KESTRION_DATA_DIR,
                                       {{"XDG_STATE_HOME", blocked}}, {"--mute"}));
     pause(500);
     EXPECT_FALSE(game->waitForExit(0)) << "the game ended";
