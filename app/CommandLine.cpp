@@ -6,7 +6,20 @@
 
 namespace {
 
-enum class Option { help, version, mute, record, noRecord, replay, verify, fps, speed };
+enum class Option {
+    help,
+    version,
+    mute,
+    record,
+    noRecord,
+    replay,
+    verify,
+    fps,
+    speed,
+    submit,
+    name,
+    server
+};
 
 // The game's own options: a new one is a line here and a case in the constructor.
 const struct {
@@ -26,6 +39,10 @@ const struct {
     {"--verify", "FILE", "check the game recorded in FILE without showing it", Option::verify},
     {"--speed", "N", "watch a replay N times as fast (0: as fast as it goes; default 1)",
      Option::speed},
+    {"--submit", "FILE", "send the game in FILE to the score server of --server under --name",
+     Option::submit},
+    {"--name", "NAME", "the name a submitted game is ranked under", Option::name},
+    {"--server", "URL", "the score server to submit to (http://HOST:PORT)", Option::server},
 };
 
 // GLUT's own options on X11, passed on to glutInit untouched.
@@ -70,7 +87,8 @@ CommandLine::CommandLine(int argc, const char* const* argv)
         if (action == showHelp || action == showVersion)
             return;
         if (action != play && action != chosen)
-            fail(std::string("option '") + name + "' cannot go with --replay or --verify");
+            fail(std::string("option '") + name +
+                 "' cannot go with --replay, --verify or --submit");
         else
             action = chosen;
     };
@@ -124,6 +142,16 @@ CommandLine::CommandLine(int argc, const char* const* argv)
                 replayFile = value;
                 choose(Action::verify, arg);
                 break;
+            case Option::submit:
+                replayFile = value;
+                choose(Action::submit, arg);
+                break;
+            case Option::name:
+                submitName = value;
+                break;
+            case Option::server:
+                submitServer = value;
+                break;
             }
         }
         for (const auto& option : glutOptions)
@@ -136,6 +164,8 @@ CommandLine::CommandLine(int argc, const char* const* argv)
             fail(arg[0] == '-' ? std::string("unknown option '") + arg + "'"
                                : std::string("unexpected argument '") + arg + "'");
     }
+    if (action == submit && (submitName.empty() || submitServer.empty()))
+        fail("option '--submit' needs --name NAME and --server URL");
 }
 
 void CommandLine::leaveGlutOptions(int& argc, char** argv) {
@@ -199,6 +229,7 @@ int CommandLine::respond(std::FILE* out, std::FILE* err) const {
     case play:
     case replay:
     case verify:
+    case submit:
         break;
     }
     return -1;

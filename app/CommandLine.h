@@ -6,22 +6,24 @@
 
 class CommandLine {
 public:
-    enum Action { play, replay, verify, showHelp, showVersion, usageError };
+    enum Action { play, replay, verify, submit, showHelp, showVersion, usageError };
 
     // Frames a second when --fps is not given: the display's refresh rate.
     static constexpr int displayRate = -1;
     static constexpr int maxFramesPerSecond = 1000; // the largest --fps taken
     static constexpr int maxReplaySpeed = 100;      // the largest --speed taken
 
-    Action action;          // what main does next
-    std::string program;    // the name the program was started by, for the messages
-    std::string problem;    // what was wrong with the command line, when action is usageError
-    std::string replayFile; // the replay file to watch (--replay) or check (--verify)
-    std::string recordFile; // --record FILE; empty: the player's replay folder
-    bool recording;         // false with --no-record
-    bool muted;             // --mute (the KESTRION_MUTE variable is read by MuteOption)
-    int framesPerSecond;    // --fps N, 0 for no cap; displayRate when not given
-    int replaySpeed;        // --speed N: times the recorded pace of a replay, 0 as fast as it goes
+    Action action;            // what main does next
+    std::string program;      // the name the program was started by, for the messages
+    std::string problem;      // what was wrong with the command line, when action is usageError
+    std::string replayFile;   // the replay file to watch (--replay), check (--verify) or submit
+    std::string submitName;   // --name NAME, for --submit
+    std::string submitServer; // --server URL, for --submit
+    std::string recordFile;   // --record FILE; empty: the player's replay folder
+    bool recording;           // false with --no-record
+    bool muted;               // --mute (the KESTRION_MUTE variable is read by MuteOption)
+    int framesPerSecond;      // --fps N, 0 for no cap; displayRate when not given
+    int replaySpeed; // --speed N: times the recorded pace of a replay, 0 as fast as it goes
 
     CommandLine(int argc, const char* const* argv);
 

@@ -10,6 +10,7 @@
 #include "app/ReplayPlayer.h"
 #include "input/Gamepads.h"
 #include "replay/ReplayFolder.h"
+#include "server/ScoreClient.h"
 
 #include <GL/glut.h>
 
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
     DataFolder::enter();
     if (commandLine.action == CommandLine::verify)
         return ReplayPlayer::verify(commandLine.replayFile, stdout, stderr);
+    if (commandLine.action == CommandLine::submit)
+        return ScoreClient::submit(commandLine.replayFile, commandLine.submitName,
+                                   commandLine.submitServer, stdout, stderr);
 
     const bool muted = MuteOption::muted(commandLine.muted);
     CommandLine::leaveGlutOptions(argc, argv);
