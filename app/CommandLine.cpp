@@ -6,7 +6,7 @@
 
 namespace {
 
-enum class Option { help, version, mute, record, noRecord, replay, verify, fps, speed };
+enum class Option { help, version, mute, record, noRecord, replay, verify, fps, speed, scores };
 
 // The game's own options: a new one is a line here and a case in the constructor.
 const struct {
@@ -26,6 +26,7 @@ const struct {
     {"--verify", "FILE", "check the game recorded in FILE without showing it", Option::verify},
     {"--speed", "N", "watch a replay N times as fast (0: as fast as it goes; default 1)",
      Option::speed},
+    {"--scores", nullptr, "print the high-score table and exit", Option::scores},
 };
 
 // GLUT's own options on X11, passed on to glutInit untouched.
@@ -70,7 +71,8 @@ CommandLine::CommandLine(int argc, const char* const* argv)
         if (action == showHelp || action == showVersion)
             return;
         if (action != play && action != chosen)
-            fail(std::string("option '") + name + "' cannot go with --replay or --verify");
+            fail(std::string("option '") + name +
+                 "' cannot go with --replay, --verify or --scores");
         else
             action = chosen;
     };
@@ -124,6 +126,9 @@ CommandLine::CommandLine(int argc, const char* const* argv)
                 replayFile = value;
                 choose(Action::verify, arg);
                 break;
+            case Option::scores:
+                choose(Action::showScores, arg);
+                break;
             }
         }
         for (const auto& option : glutOptions)
@@ -171,8 +176,12 @@ std::string CommandLine::usage() const {
             "-gldebug, -sync.\n"
             "\nKeys: q / a thrust forwards / backwards, w reverse the direction of flight,\n"
             "space fire, arrow keys thrust up, down, left and right, s continue after a death,\n"
-            "p pause and go on, Enter a new game once the last life is gone,\n"
+            "p pause and go on, Enter a new game once the game is won or the last life gone,\n"
             "F11 full screen on and off, Esc quit.\n"
+            "\nThe display shows the score, the enemy ships left, the lives and the time of play.\n"
+            "Each enemy ship your photons destroy scores 100; when the last one is gone, each\n"
+            "life left scores 50 more (ties go to the shorter time). The best ten games are kept\n"
+            "in $XDG_STATE_HOME/kestrion/scores.json with their replays; --scores lists them.\n"
             "\nEach game is recorded into $XDG_STATE_HOME/kestrion/replays (by default\n"
             "~/.local/state/kestrion/replays), which keeps the newest 20.\n"
             "\nEnvironment: KESTRION_DATA_DIR names a folder holding the game's data files;\n"
@@ -199,6 +208,7 @@ int CommandLine::respond(std::FILE* out, std::FILE* err) const {
     case play:
     case replay:
     case verify:
+    case showScores:
         break;
     }
     return -1;
