@@ -16,6 +16,7 @@ enum class Option {
     verify,
     fps,
     speed,
+    scores,
     submit,
     name,
     server
@@ -39,6 +40,7 @@ const struct {
     {"--verify", "FILE", "check the game recorded in FILE without showing it", Option::verify},
     {"--speed", "N", "watch a replay N times as fast (0: as fast as it goes; default 1)",
      Option::speed},
+    {"--scores", nullptr, "print the high-score table and exit", Option::scores},
     {"--submit", "FILE", "send the game in FILE to the score server of --server under --name",
      Option::submit},
     {"--name", "NAME", "the name a submitted game is ranked under", Option::name},
@@ -88,7 +90,7 @@ CommandLine::CommandLine(int argc, const char* const* argv)
             return;
         if (action != play && action != chosen)
             fail(std::string("option '") + name +
-                 "' cannot go with --replay, --verify or --submit");
+                 "' cannot go with --replay, --verify, --scores or --submit");
         else
             action = chosen;
     };
@@ -141,6 +143,9 @@ CommandLine::CommandLine(int argc, const char* const* argv)
             case Option::verify:
                 replayFile = value;
                 choose(Action::verify, arg);
+                break;
+            case Option::scores:
+                choose(Action::showScores, arg);
                 break;
             case Option::submit:
                 replayFile = value;
@@ -201,8 +206,12 @@ std::string CommandLine::usage() const {
             "-gldebug, -sync.\n"
             "\nKeys: q / a thrust forwards / backwards, w reverse the direction of flight,\n"
             "space fire, arrow keys thrust up, down, left and right, s continue after a death,\n"
-            "p pause and go on, Enter a new game once the last life is gone,\n"
+            "p pause and go on, Enter a new game once the game is won or the last life gone,\n"
             "F11 full screen on and off, Esc quit.\n"
+            "\nThe display shows the score, the enemy ships left, the lives and the time of play.\n"
+            "Each enemy ship your photons destroy scores 100; when the last one is gone, each\n"
+            "life left scores 50 more (ties go to the shorter time). The best ten games are kept\n"
+            "in $XDG_STATE_HOME/kestrion/scores.json with their replays; --scores lists them.\n"
             "\nEach game is recorded into $XDG_STATE_HOME/kestrion/replays (by default\n"
             "~/.local/state/kestrion/replays), which keeps the newest 20.\n"
             "\nEnvironment: KESTRION_DATA_DIR names a folder holding the game's data files;\n"
@@ -229,6 +238,7 @@ int CommandLine::respond(std::FILE* out, std::FILE* err) const {
     case play:
     case replay:
     case verify:
+    case showScores:
     case submit:
         break;
     }

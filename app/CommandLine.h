@@ -6,7 +6,7 @@
 
 class CommandLine {
 public:
-    enum Action { play, replay, verify, submit, showHelp, showVersion, usageError };
+    enum Action { play, replay, verify, showScores, submit, showHelp, showVersion, usageError };
 
     // Frames a second when --fps is not given: the display's refresh rate.
     static constexpr int displayRate = -1;

@@ -4,8 +4,8 @@
 #include "app/GameLauncher.h"
 
 #include "app/CommandLine.h"
-#include "app/FramePacer.h"
 #include "app/ExplosionWarmUp.h"
+#include "app/FramePacer.h"
 #include "app/Game.h"
 #include "core/Random.h"
 #include "core/SpaceObject.h"
@@ -13,6 +13,8 @@
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayFormat.h"
 #include "replay/ReplayRecorder.h"
+#include "scores/ScorePanel.h"
+#include "scores/ScoreTable.h"
 #include "sound/SoundStage.h"
 
 #include <cstdio>
@@ -25,6 +27,8 @@ std::string GameLauncher::recordFile;
 std::string GameLauncher::recordFolder;
 int GameLauncher::recordedGames = 0;
 FramePacer* GameLauncher::pacer = nullptr;
+ScorePanel* GameLauncher::panel = nullptr;
+ScoreTable* GameLauncher::table = nullptr;
 
 GameLauncher::GameLauncher() = default;
 
@@ -39,7 +43,33 @@ GameLauncher::~GameLauncher() {
 // the launcher's callers through current().
 void GameLauncher::start() {
     game = new Game();
+    newScore();
     ExplosionWarmUp::run();
+}
+
+// The score watches before the sound and the recorder are added, and so it is told of each frame
+// first; none of them changes what the others see.
+void GameLauncher::newScore() {
+    if (game != nullptr && panel != nullptr) {
+        game->unwatch(panel);
+        game->hideOverlay(panel);
+    }
+    delete panel;
+    panel = new ScorePanel(table);
+    if (game != nullptr) {
+        game->watch(panel);
+        game->showOverlay(panel);
+    }
+}
+
+void GameLauncher::keepScores(const std::string& folder) {
+    delete table;
+    table = folder.empty() ? nullptr : new ScoreTable(folder);
+    newScore();
+}
+
+const ScorePanel* GameLauncher::score() {
+    return panel;
 }
 
 void GameLauncher::pace(int framesPerSecond) {
@@ -55,14 +85,14 @@ void GameLauncher::startSound() {
         return;
     sound = new SoundStage();
     sound->start();
-    game->observer = sound;
+    game->watch(sound);
     if (game->paused)
         sound->pause();
 }
 
 void GameLauncher::stopSound() {
     if (game != nullptr)
-        game->observer = nullptr;
+        game->unwatch(sound);
     delete sound;
     sound = nullptr;
 }
@@ -107,12 +137,14 @@ void GameLauncher::startRecording(const std::string& file, const std::string& fo
         recorder = nullptr;
         return;
     }
-    game->recorder = recorder;
+    game->watch(recorder);
+    if (panel != nullptr)
+        panel->recordingInto(path);
 }
 
 void GameLauncher::stopRecording() {
     if (game != nullptr)
-        game->recorder = nullptr;
+        game->unwatch(recorder);
     if (recorder != nullptr)
         recorder->finish();
     delete recorder;
@@ -130,6 +162,10 @@ void GameLauncher::stop() {
     game = nullptr;
     delete pacer;
     pacer = nullptr;
+    delete panel;
+    panel = nullptr;
+    delete table;
+    table = nullptr;
     SpaceObject::deleteList();
 }
 
@@ -144,8 +180,10 @@ bool GameLauncher::answerKey(unsigned char key) {
     }
     if (key != newGameKey)
         return false;
-    // Before the last life is gone Enter does nothing, so that it cannot end a game by accident.
-    if (game != nullptr && !game->paused && game->player != nullptr && game->player->lastLifeGone())
+    // Before the game is over Enter does nothing, so that it cannot end a game by accident.
+    const bool over = (panel != nullptr && panel->score().over()) ||
+                      (game != nullptr && game->player != nullptr && game->player->lastLifeGone());
+    if (game != nullptr && !game->paused && over)
         newGame();
     return true;
 }
@@ -180,6 +218,7 @@ void GameLauncher::newGame() {
     if (sound != nullptr)
         sound->newScene();
     game->clearKeys();
+    newScore();
     startRecording(recordFile, recordFolder);
     // Making the scene takes a while; the new game's first frame is a normal one all the same.
     game->restartClock();

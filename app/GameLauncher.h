@@ -8,6 +8,8 @@
 class FramePacer;
 class Game;
 class ReplayRecorder;
+class ScorePanel;
+class ScoreTable;
 class SoundStage;
 
 class GameLauncher {
@@ -38,7 +40,12 @@ public:
 
     static Game* current(); // the game, until it ends
 
-    // 'p' pauses and resumes; Enter starts a new game once the last life is gone. Returns true
+    // Enters each finished game into the table in folder (after start); empty keeps none.
+    static void keepScores(const std::string& folder);
+    static const ScorePanel* score(); // the score of the game being played, after start
+
+    // 'p' pauses and resumes; Enter starts a new game once the game is over (won, or the last
+    // life gone). Returns true
     // when the key was one of them: it must not reach the game's key table.
     static bool answerKey(unsigned char key);
     // The window's frame cycle and the sound stop and go on together. Either is safe to repeat.
@@ -55,4 +62,8 @@ private:
     static std::string recordFolder; // the replay folder, or empty
     static int recordedGames;        // games recorded so far in this run
     static FramePacer* pacer;        // null until pace
+    static ScorePanel* panel;        // the game's score, shown over it; one a game
+    static ScoreTable* table;        // where finished games are entered; null for none
+
+    static void newScore();
 };

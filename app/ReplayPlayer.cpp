@@ -6,6 +6,7 @@
 #include "app/DesktopShell.h"
 #include "app/Game.h"
 #include "core/Random.h"
+#include "core/Simulation.h"
 #include "core/SpaceObject.h"
 #include "replay/ReplayHeader.h"
 #include "replay/StateHash.h"
@@ -84,10 +85,15 @@ bool ReplayPlayer::open() {
         fail(unreadable, reader.problem);
         return false;
     }
-    const std::string ours = CommandLine::version();
-    if (reader.header.gameVersion != ours) {
+    const std::uint32_t recorded = reader.header.simulationVersion;
+    if (recorded != Simulation::version) {
         fail(unreadable, "was recorded by Kestrion " + reader.header.gameVersion +
-                             "; this is Kestrion " + ours + ", which may play it differently");
+                             " with simulation version " + std::to_string(recorded) +
+                             "; this is Kestrion " + CommandLine::version() +
+                             " with simulation version " + std::to_string(Simulation::version) +
+                             ", which would play it differently: a Kestrion of simulation "
+                             "version " +
+                             std::to_string(recorded) + " plays it");
         return false;
     }
     return true;
@@ -100,6 +106,7 @@ bool ReplayPlayer::begin(SceneView* game_) {
         return false;
     }
     Random::setState(reader.header.randomState);
+    game->watch(&keeper);
     return true;
 }
 
@@ -148,11 +155,22 @@ void ReplayPlayer::playFrame() {
 }
 
 std::string ReplayPlayer::summary() const {
-    char line[128];
+    char line[256];
+    const std::uint64_t played = keeper.milliseconds();
     std::snprintf(line, sizeof line,
-                  "%" PRIu64 " frames, %" PRIu64 ".%03u s of play, state %016" PRIx64, frames,
-                  milliseconds / 1000, static_cast<unsigned>(milliseconds % 1000), state());
+                  "%" PRIu64 " frames, %" PRIu64 ".%03u s of play, state %016" PRIx64
+                  "; score %d, %d shot down, %d lives left, %" PRIu64 ".%03u s%s",
+                  frames, milliseconds / 1000, static_cast<unsigned>(milliseconds % 1000), state(),
+                  keeper.score(), keeper.shotDown(), keeper.livesLeft(), played / 1000,
+                  static_cast<unsigned>(played % 1000),
+                  keeper.won()    ? ", won"
+                  : keeper.lost() ? ", lost"
+                                  : "");
     return line;
+}
+
+const ScoreKeeper& ReplayPlayer::score() const {
+    return keeper;
 }
 
 int ReplayPlayer::report(std::FILE* out, std::FILE* err) const {
@@ -179,6 +197,7 @@ int ReplayPlayer::verify(const std::string& path, std::FILE* out, std::FILE* err
             player.playFrame();
     }
     status = player.report(out, err);
+    game->unwatch(&player.keeper);
     delete game;
     SpaceObject::deleteList();
     GlutWindow::withoutDisplay = false;

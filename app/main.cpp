@@ -10,6 +10,7 @@
 #include "app/ReplayPlayer.h"
 #include "input/Gamepads.h"
 #include "replay/ReplayFolder.h"
+#include "scores/ScoreTable.h"
 #include "server/ScoreClient.h"
 
 #include <GL/glut.h>
@@ -31,6 +32,13 @@ int main(int argc, char** argv) {
     if (commandLine.action == CommandLine::submit)
         return ScoreClient::submit(commandLine.replayFile, commandLine.submitName,
                                    commandLine.submitServer, stdout, stderr);
+    const std::string scoreFolder =
+        ScoreTable::folderFor(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    if (commandLine.action == CommandLine::showScores) {
+        const ScoreTable table(scoreFolder);
+        std::fputs(ScoreTable::format(table.read(stderr)).c_str(), stdout);
+        return 0;
+    }
 
     const bool muted = MuteOption::muted(commandLine.muted);
     CommandLine::leaveGlutOptions(argc, argv);
@@ -44,13 +52,17 @@ int main(int argc, char** argv) {
             GameLauncher::stop();
             return ReplayPlayer::watchStatus;
         }
-    } else if (commandLine.recording &&
-               !ReplayFolder::recordingOffBy(std::getenv("KESTRION_NO_RECORD"))) {
-        const std::string folder =
-            commandLine.recordFile.empty()
-                ? ReplayFolder::path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))
-                : "";
-        GameLauncher::startRecording(commandLine.recordFile, folder);
+    } else {
+        // A replay watched is no game of the player's: only games played are entered.
+        GameLauncher::keepScores(scoreFolder);
+        if (commandLine.recording &&
+            !ReplayFolder::recordingOffBy(std::getenv("KESTRION_NO_RECORD"))) {
+            const std::string folder =
+                commandLine.recordFile.empty()
+                    ? ReplayFolder::path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))
+                    : "";
+            GameLauncher::startRecording(commandLine.recordFile, folder);
+        }
     }
     launcher.pace(commandLine.framesPerSecond);
     gamepads.start();

@@ -6,6 +6,7 @@
 #include "app/GlutWindow.h"
 #include "app/ReplayPlayer.h"
 #include "core/SpaceObject.h"
+#include "scores/ScoreKeeper.h"
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -45,7 +46,14 @@ Verdict ReplayJudge::judge(const std::string& path) {
     }
     Verdict verdict;
     verdict.frames = player.frames;
-    verdict.milliseconds = player.milliseconds;
+    verdict.recordedMilliseconds = player.milliseconds;
+    // The game's own score keeper watched every frame: the score is the game's, not the server's.
+    const ScoreKeeper& keeper = player.score();
+    verdict.score = keeper.score();
+    verdict.shotDown = keeper.shotDown();
+    verdict.lives = keeper.livesLeft();
+    verdict.milliseconds = keeper.milliseconds();
+    verdict.won = keeper.won();
     switch (player.outcome) {
     case ReplayPlayer::matched:
         verdict.kind = Verdict::accepted;

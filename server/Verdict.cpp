@@ -10,8 +10,8 @@ const char* const kindNames[] = {"accepted", "refused", "overBudget", "busy", "f
 } // namespace
 
 Verdict::Verdict()
-    : kind(failed), frame(-1), frames(0), milliseconds(0), score(0), shotDown(0), lives(0),
-      won(false) {}
+    : kind(failed), frame(-1), frames(0), recordedMilliseconds(0), milliseconds(0), score(0),
+      shotDown(0), lives(0), won(false) {}
 
 Verdict Verdict::of(Kind kind, const std::string& problem) {
     Verdict verdict;
@@ -25,6 +25,7 @@ std::string Verdict::toJson() const {
                            {"problem", problem},
                            {"frame", frame},
                            {"frames", frames},
+                           {"recorded_milliseconds", recordedMilliseconds},
                            {"milliseconds", milliseconds},
                            {"score", score},
                            {"shot_down", shotDown},
@@ -50,6 +51,7 @@ Verdict Verdict::fromJson(const std::string& line) {
         verdict.problem = in.at("problem").get<std::string>();
         verdict.frame = in.at("frame").get<std::int64_t>();
         verdict.frames = in.at("frames").get<std::uint64_t>();
+        verdict.recordedMilliseconds = in.at("recorded_milliseconds").get<std::uint64_t>();
         verdict.milliseconds = in.at("milliseconds").get<std::uint64_t>();
         verdict.score = in.at("score").get<int>();
         verdict.shotDown = in.at("shot_down").get<int>();

@@ -18,11 +18,13 @@ public:
     std::string problem;  // why, for every kind but accepted
     std::int64_t frame;   // the first frame whose state differs from the recording; -1 if none
     std::uint64_t frames; // frames played
-    std::uint64_t milliseconds; // their recorded time, milliseconds
-    int score;                  // points, as the game's own score keeper counts them
-    int shotDown;               // enemy ships the player's photons destroyed
-    int lives;                  // lives left at the end
-    bool won;                   // no enemy ship was left
+    std::uint64_t recordedMilliseconds; // their recorded time, to the replay's last frame
+    std::uint64_t milliseconds;         // time of play as the score counts it: up to the game's
+                                        // end when it was won or lost
+    int score;                          // points, as the game's own score keeper counts them
+    int shotDown;                       // enemy ships the player's photons destroyed
+    int lives;                          // lives left at the end
+    bool won;                           // no enemy ship was left
 
     Verdict();
     static Verdict of(Kind kind, const std::string& problem);
