@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -58,9 +59,9 @@ std::string describeStatus(int status) {
 } // namespace
 
 JudgePool::JudgePool(const std::string& executable_, const std::string& dataFolder_, int workers_,
-                     std::chrono::milliseconds budget_)
+                     std::chrono::milliseconds budget_, std::chrono::milliseconds wait_)
     : executable(executable_), dataFolder(dataFolder_), workers(workers_ > 0 ? workers_ : 1),
-      budget(budget_), busyWorkers(0) {}
+      budget(budget_), wait(wait_), busyWorkers(0) {}
 
 int JudgePool::running() const {
     std::lock_guard<std::mutex> lock(mutex);
@@ -70,7 +71,7 @@ int JudgePool::running() const {
 Verdict JudgePool::judge(const std::string& replay) {
     {
         std::unique_lock<std::mutex> lock(mutex);
-        if (!freed.wait_for(lock, budget, [this] { return busyWorkers < workers; }))
+        if (!freed.wait_for(lock, wait, [this] { return busyWorkers < workers; }))
             return Verdict::of(Verdict::busy, "every verifier is busy; try again shortly");
         ++busyWorkers;
     }
@@ -189,10 +190,13 @@ Verdict JudgePool::run(const std::string& replay) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (overBudget)
-        return Verdict::of(Verdict::overBudget, "the replay was still playing when its " +
-                                                    std::to_string(budget.count() / 1000) +
-                                                    " s of verifying time ran out");
+    if (overBudget) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(budget.count()) / 1000.0);
+        return Verdict::of(Verdict::overBudget,
+                           std::string("the replay was still playing when its ") + seconds +
+                               " s of verifying time ran out");
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         if (errors.size() > keptErrors)
             errors.erase(0, errors.size() - keptErrors);

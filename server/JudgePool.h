@@ -15,10 +15,10 @@ public:
 
     // executable is this program; dataFolder the game's data files for the verifiers.
     JudgePool(const std::string& executable, const std::string& dataFolder, int workers,
-              std::chrono::milliseconds budget);
+              std::chrono::milliseconds budget, std::chrono::milliseconds wait);
 
-    // Waits for a free verifier at most one budget long (busy when none comes free), then gives
-    // the replay one budget to be played.
+    // Waits for a free verifier at most wait long (busy when none comes free), then gives the
+    // replay its budget to be played in.
     Verdict judge(const std::string& replay) override;
 
     int running() const; // verifiers at work now
@@ -28,6 +28,7 @@ private:
     std::string dataFolder;
     int workers;                      // verifiers at most at once
     std::chrono::milliseconds budget; // each replay's time to be played
+    std::chrono::milliseconds wait;   // the longest wait for a free verifier
     mutable std::mutex mutex;
     std::condition_variable freed;
     int busyWorkers; // verifiers at work

@@ -137,12 +137,13 @@ ScoreService::Reply ScoreService::submit(const std::optional<std::string>& name,
         }
         }
         if (startedAt) {
+            // Every frame of the replay, to its last, took its recorded time to be played.
             const std::int64_t since = nowMilliseconds - *startedAt;
-            if (since + settings.clockSlack < static_cast<std::int64_t>(verdict.milliseconds))
+            const auto recorded = static_cast<std::int64_t>(verdict.recordedMilliseconds);
+            if (since + settings.clockSlack < recorded)
                 return error(422, "the replay arrived " + secondsText(since) +
                                       " s after its start token, sooner than its " +
-                                      secondsText(static_cast<std::int64_t>(verdict.milliseconds)) +
-                                      " s of play could have been played");
+                                      secondsText(recorded) + " s of play could have been played");
         }
         entry.name = *name;
         entry.score = verdict.score;

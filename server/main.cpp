@@ -107,7 +107,9 @@ int main(int argc, char** argv) {
                      options.program.c_str(), error.message().c_str());
         return 1;
     }
-    JudgePool judges(self, data, options.workers, std::chrono::seconds(options.budgetSeconds));
+    // A submission waits for a verifier at most as long as one may take.
+    JudgePool judges(self, data, options.workers, std::chrono::seconds(options.budgetSeconds),
+                     std::chrono::seconds(options.budgetSeconds));
     ScoreService::Settings settings;
     settings.submissionsPerMinute = options.perMinute;
     settings.gamePage = options.gamePage;
