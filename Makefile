@@ -11,7 +11,7 @@ XVFB        = xvfb-run -a -s "-screen 0 1280x1024x24"
 # that fails is run again, up to twice more; one that fails every time still fails the run.
 CTEST_RETRY = --repeat until-pass:3
 
-.PHONY: golden run test build deps configure package sanitize fuzz bench soak web test-web bench-web clean
+.PHONY: golden run test build deps configure package sanitize fuzz bench bench-server soak web test-web bench-web clean
 
 deps:
 	@scripts/install-deps.sh
@@ -54,6 +54,11 @@ fuzz: deps
 bench: build
 	$(BUILD)/bench/core_bench --benchmark_min_time=0.2
 	cd $(BUILD)/data && $(XVFB) ../bench/frame_bench
+
+# The score server under load: clients on 127.0.0.1 submitting valid, duplicate and tampered
+# replays, with SQLite and with a private PostgreSQL; requests a second and p50/p99 latency.
+bench-server: build
+	cd $(BUILD) && XDG_STATE_HOME=$(abspath $(BUILD))/bench-state bench/server_bench
 
 # SOAK_MINUTES simulated minutes of play with random keys, under the sanitizers with leak checking.
 SOAK_MINUTES ?= 60

@@ -54,6 +54,7 @@ int ScoreClient::submit(const std::string& file, const std::string& name, const 
     httplib::Client client(parts[1].str());
     client.set_connection_timeout(connectSeconds);
     client.set_read_timeout(answerSeconds);
+    client.set_tcp_nodelay(true);
     const std::string path = httplib::append_query_params(prefix + "/v1/games", {{"name", name}});
     const httplib::Result result = client.Post(path.c_str(), replay, "application/octet-stream");
     if (!result) {

@@ -57,6 +57,8 @@ ScoreServer::ScoreServer(ScoreService& service_, size_t largestReplay, int threa
         return new httplib::ThreadPool(static_cast<size_t>(threads));
     };
     server.set_payload_max_length(largestReplay);
+    // An answer goes out at once, not after the client's delayed acknowledgement.
+    server.set_tcp_nodelay(true);
     // The page of a browser build elsewhere fetches replays and may submit games.
     server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
     if (!webFolder.empty())
@@ -130,6 +132,21 @@ ScoreServer::ScoreServer(ScoreService& service_, size_t largestReplay, int threa
             response.set_content(nlohmann::json{{"error", why}}.dump(), "application/json");
             return httplib::Server::HandlerResponse::Handled;
         }));
+    // A fault of the server's own: the player learns only that; the log learns what.
+    server.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr thrown) {
+            std::string what = "an unknown exception";
+            try {
+                std::rethrow_exception(thrown);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            response.status = 500;
+            response.set_content(nlohmann::json{{"error", "the server failed to answer"}}.dump(),
+                                 "application/json");
+            logDetail = what;
+        });
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
         if (response.status >= 400) {
             std::string line = errorOf(response);

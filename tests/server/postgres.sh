@@ -54,8 +54,9 @@ start)
     echo "PostgreSQL ($("$bindir/postgres" --version)) is ready in $folder"
     ;;
 stop)
+    # The data goes with the folder: nothing needs writing out first.
     if [[ -n $bindir && -d $folder/data ]]; then
-        "${as_owner[@]}" "$bindir/pg_ctl" -D "$folder/data" -m fast -w stop >/dev/null 2>&1
+        "${as_owner[@]}" "$bindir/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null 2>&1
     fi
     rm -rf "$folder"
     ;;

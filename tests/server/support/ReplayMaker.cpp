@@ -24,6 +24,8 @@ std::string ReplayMaker::record(int frames, unsigned seed, const std::string& sc
         GlutWindow::withoutDisplay = false;
         return "";
     }
+    // A later game of the run goes into a numbered file beside the one named.
+    const std::string path = GameLauncher::recording()->path();
     const int keys[] = {' ', 'q', 'a', GLUT_KEY_LEFT, GLUT_KEY_RIGHT, GLUT_KEY_UP, GLUT_KEY_DOWN};
     unsigned state = seed * 2654435761u + 1;
     int deadFor = 0;
@@ -40,7 +42,7 @@ std::string ReplayMaker::record(int frames, unsigned seed, const std::string& sc
     }
     GameLauncher::stop();
     GlutWindow::withoutDisplay = false;
-    std::ifstream in(scratchFile, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

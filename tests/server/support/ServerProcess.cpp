@@ -70,6 +70,8 @@ std::string ServerProcess::url() const {
 httplib::Client ServerProcess::client() const {
     httplib::Client client(url());
     client.set_read_timeout(120);
+    // The body goes out beside the headers, not after the server's delayed acknowledgement.
+    client.set_tcp_nodelay(true);
     return client;
 }
 
