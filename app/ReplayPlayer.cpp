@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopShell.h"
 #include "app/Game.h"
+#include "app/ReplayBanner.h"
 #include "core/Random.h"
 #include "core/Simulation.h"
 #include "core/SpaceObject.h"
@@ -20,9 +21,10 @@ namespace {
 
 // The one replay being watched, and when its frames are due.
 std::unique_ptr<ReplayPlayer> watched;
-int watchSpeed = 1;      // times the recorded pace; 0: as fast as it goes
-int watchStart = 0;      // GLUT time when watching began, milliseconds
-std::uint64_t dueAt = 0; // milliseconds after watchStart when the frame read is due
+std::unique_ptr<ReplayBanner> banner; // over the replay watched
+int watchSpeed = 1;                   // times the recorded pace; 0: as fast as it goes
+int watchStart = 0;                   // GLUT time when watching began, milliseconds
+std::uint64_t dueAt = 0;              // milliseconds after watchStart when the frame read is due
 bool frameWaiting = false;
 
 int sinceStart() {
@@ -204,6 +206,20 @@ int ReplayPlayer::verify(const std::string& path, std::FILE* out, std::FILE* err
     return status;
 }
 
+std::uint64_t ReplayPlayer::recordedMilliseconds(const std::string& path) {
+    ReplayReader reader;
+    if (!reader.open(path))
+        return 0;
+    std::uint64_t total = 0;
+    for (;;) {
+        const ReplayReader::Status status = reader.next();
+        if (status == ReplayReader::frame)
+            total += reader.milliseconds;
+        else if (status != ReplayReader::checkpoint)
+            return total;
+    }
+}
+
 bool ReplayPlayer::watch(const std::string& path, SceneView* game, int speed) {
     watched = std::make_unique<ReplayPlayer>(path);
     if (!watched->open() || !watched->begin(game)) {
@@ -211,6 +227,9 @@ bool ReplayPlayer::watch(const std::string& path, SceneView* game, int speed) {
         watched.reset();
         return false;
     }
+    banner =
+        std::make_unique<ReplayBanner>(&watched->milliseconds, recordedMilliseconds(path), speed);
+    game->showOverlay(banner.get());
     GlutWindow::playerKeys = false;
     glutIdleFunc(nullptr);
     watchSpeed = speed;

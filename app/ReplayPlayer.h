@@ -52,6 +52,10 @@ public:
     // status: 0 matched or cut short, 1 diverged, 2 unreadable.
     int report(std::FILE* out, std::FILE* err) const;
 
+    // The time of every whole frame of a replay file, milliseconds; 0 for a file that is no
+    // replay.
+    static std::uint64_t recordedMilliseconds(const std::string& path);
+
     // --verify: the whole game without a display or a drawing; returns the exit status.
     static int verify(const std::string& path, std::FILE* out, std::FILE* err);
 

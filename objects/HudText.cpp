@@ -89,7 +89,7 @@ void HudText::draw(float x, float y, const char* text, Align align) {
     const float padY = 1.0f / height; // pixels over the window's height
     const float top = y + static_cast<float>(size.ascentPixels) / height + padY;
     const float bottom = y - static_cast<float>(size.descentPixels) / height - padY;
-    const float backingAlpha = 0.6f; // dark enough to read white on the sun's glare
+    const float backingAlpha = 0.7f; // dark enough to read white on the sun's glare
 
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

@@ -57,10 +57,10 @@ void ScorePanel::frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* 
     tablePlace = table->enter(entry, stderr);
 }
 
-std::string ScorePanel::summaryLine() const {
+std::string ScorePanel::detailLine() const {
     char line[96];
-    std::snprintf(line, sizeof line, "Score %d: %d shot down, %d %s left, %s", keeper.score(),
-                  keeper.shotDown(), keeper.livesLeft(), keeper.livesLeft() == 1 ? "life" : "lives",
+    std::snprintf(line, sizeof line, "%d shot down, %d %s left, %s", keeper.shotDown(),
+                  keeper.livesLeft(), keeper.livesLeft() == 1 ? "life" : "lives",
                   clockText(keeper.milliseconds()).c_str());
     return line;
 }
@@ -90,15 +90,17 @@ void ScorePanel::draw() {
         // Above the crosshair, out of its way, while the ship flies on.
         float y = 0.85f;
         HudText::draw(0.5f, y, "All enemy ships are gone!", HudText::centre);
-        HudText::draw(0.5f, y -= lineHeight, summaryLine().c_str(), HudText::centre);
+        const std::string summary = "Score " + std::to_string(keeper.score()) + ": " + detailLine();
+        HudText::draw(0.5f, y -= lineHeight, summary.c_str(), HudText::centre);
         if (tablePlace > 0)
             HudText::draw(0.5f, y -= lineHeight, placeText, HudText::centre);
         HudText::draw(0.5f, y -= lineHeight, "Press Enter for a new game", HudText::centre);
         return;
     }
-    // Under the death lines, which end at 0.5.
+    // Under the death lines, which end at 0.5, and as narrow as they are.
     float y = 0.5f - 0.05f;
-    HudText::draw(0.25f, y, ("Game over. " + summaryLine()).c_str());
+    HudText::draw(0.25f, y, ("Game over. Score " + std::to_string(keeper.score())).c_str());
+    HudText::draw(0.25f, y -= lineHeight, detailLine().c_str());
     if (tablePlace > 0)
         HudText::draw(0.25f, y - lineHeight, placeText);
 }

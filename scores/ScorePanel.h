@@ -27,8 +27,8 @@ public:
 
     void draw() override;
 
-    // The summary's lines of a finished game, as the display shows them.
-    std::string summaryLine() const;
+    // "N shot down, L lives left, M:SS": what a finished game's summary says beside its score.
+    std::string detailLine() const;
 
 private:
     ScoreKeeper keeper;
