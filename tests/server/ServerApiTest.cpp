@@ -338,16 +338,19 @@ TEST_P(ServerApiTest, ReplaysArrivingSoonerThanTheyCouldBePlayedAreRefused) {
     const json token = body(started);
     const std::string fresh = token.at("token");
     const std::int64_t issued = token.at("time");
-    // The crash replay is 65.6 s of play: it cannot have been played since the token was issued.
+    // The crash replay is over a minute of play: it cannot have been played since the token.
+    const std::string played = ReplayFiles::verified(ReplayFiles::golden("crash")).recordedSeconds;
+    ASSERT_GT(std::stod(played), 60.0);
     const auto soon = submit(*server, ReplayFiles::golden("crash"), "hasty", fresh);
     ASSERT_TRUE(soon);
     EXPECT_EQ(soon->status, 422) << soon->body;
-    EXPECT_NE(body(soon).at("error").get<std::string>().find("sooner than its 65.620 s of play"),
-              std::string::npos)
+    EXPECT_NE(
+        body(soon).at("error").get<std::string>().find("sooner than its " + played + " s of play"),
+        std::string::npos)
         << soon->body;
 
-    // A token of the same form, issued by this server 70 s earlier, lets it in.
-    const std::string text = "1." + std::to_string(issued - 70000);
+    // A token of the same form, issued by this server long enough before, lets it in.
+    const std::string text = "1." + std::to_string(issued - 100000);
     const std::string early = text + "." + Digest::hmacSha256(secret(), text);
     const auto patient = submit(*server, ReplayFiles::golden("crash"), "patient", early);
     ASSERT_TRUE(patient);
@@ -355,7 +358,7 @@ TEST_P(ServerApiTest, ReplaysArrivingSoonerThanTheyCouldBePlayedAreRefused) {
 
     for (const std::string& forged :
          {text + "." + std::string(64, '0'), std::string("1.123"), std::string("."),
-          "1." + std::to_string(issued - 70000) + "0." + early.substr(early.rfind('.') + 1)}) {
+          "1." + std::to_string(issued - 100000) + "0." + early.substr(early.rfind('.') + 1)}) {
         const auto refused = submit(*server, ReplayFiles::golden("hunt"), "forger", forged);
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->status, 400) << forged;

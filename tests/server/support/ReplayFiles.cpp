@@ -60,6 +60,8 @@ ReplayFiles::Score ReplayFiles::verified(const std::string& bytes) {
         found.lives = std::stoi(match[3]);
         found.seconds = std::stod(match[4]);
     }
+    if (std::regex_search(text, match, std::regex(R"(\d+ frames, (\d+\.\d{3}) s of play)")))
+        found.recordedSeconds = match[1];
     return found;
 }
 

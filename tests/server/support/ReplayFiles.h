@@ -14,7 +14,8 @@ public:
     class Score {
     public:
         int score = -1, shotDown = -1, lives = -1;
-        double seconds = -1; // time of play as the score counts it
+        double seconds = -1;         // time of play as the score counts it
+        std::string recordedSeconds; // every frame's time, as printed: "65.620"
     };
 
     static std::string golden(const std::string& name); // the bytes of tests/golden/NAME.kreplay
