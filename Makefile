@@ -35,9 +35,10 @@ golden: build
 	cd $(BUILD)/data && for replay in $(abspath tests/golden)/*.kreplay; do \
 		../kestrion --verify "$$replay" | sed 's/.*; //' > "$${replay%.kreplay}.score" || exit 1; done
 
-# The Debian package of the build, kestrion_<version>_amd64.deb in $(BUILD).
+# The Debian packages of the build in $(BUILD): the game's, kestrion_<version>_amd64.deb, and the
+# score server's, kestrion-scores_<version>_amd64.deb.
 package: build
-	cd $(BUILD) && cpack -G DEB
+	cd $(BUILD) && cpack -G DEB && cpack -G DEB --config CPackScoresConfig.cmake
 
 # The test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
