@@ -32,7 +32,7 @@ struct Phase {
     std::string kind;
     int expected; // the status every answer should have
     int requests = 0, unexpected = 0;
-    double seconds = 0, perSecond = 0, p50 = 0, p99 = 0; // latencies in ms
+    double seconds = 0, perSecond = 0, p50 = 0, p99 = 0, max = 0; // latencies in ms
 };
 
 // Sends every replay once, from clients threads at once, and measures.
@@ -75,6 +75,7 @@ Phase run(const ServerProcess& server, const std::string& kind, int expected,
     };
     phase.p50 = at(0.50);
     phase.p99 = at(0.99);
+    phase.max = latencies.back();
     return phase;
 }
 
@@ -122,6 +123,12 @@ int main() {
         }
     }
 
+    // One hour of play at 60 frames a second, for the size cap. (Its game is soon over, so its
+    // scene is emptier than a real hour's: its time to verify says little.)
+    const int hourFrames = 60 * 60 * 60;
+    const std::string hour =
+        ReplayMaker::record(hourFrames, 4242, ReplayFiles::scratch("bench-hour.kreplay"));
+
     const std::string postgresFolder = "/tmp/kestrion-bench-postgres-" + std::to_string(getpid());
     const std::string script = std::string(KESTRION_SOURCE_DIR) + "/tests/server/postgres.sh";
     if (std::system((script + " start " + postgresFolder + " >/dev/null").c_str()) != 0)
@@ -143,8 +150,8 @@ int main() {
             return total / valid.size();
         }(),
         tamperedFrame);
-    std::printf("%-11s %-10s %9s %8s %10s %10s %s\n", "database", "kind", "requests", "per s",
-                "p50 ms", "p99 ms", "unexpected");
+    std::printf("%-11s %-10s %9s %8s %10s %10s %10s %s\n", "database", "kind", "requests", "per s",
+                "p50 ms", "p99 ms", "max ms", "unexpected");
     std::string json = "{\"kestrion_server_bench\":1,\"clients\":" + std::to_string(clients) +
                        ",\"verifiers\":" + std::to_string(processors) + ",\"results\":[";
     bool first = true;
@@ -160,18 +167,33 @@ int main() {
             status = 1;
             continue;
         }
+        if (database.first == "SQLite") {
+            const auto result =
+                server.client().Post("/v1/games?name=hour", hour, "application/octet-stream");
+            std::printf("%-11s an hour of play at 60 frames a second, a key every 6 frames: %zu "
+                        "bytes, answered %d\n",
+                        database.first.c_str(), hour.size(), result ? result->status : 0);
+            json += "{\"database\":\"SQLite\",\"kind\":\"hour\",\"bytes\":" +
+                    std::to_string(hour.size()) +
+                    ",\"status\":" + std::to_string(result ? result->status : 0) + "}";
+            first = false;
+            if (!result || result->status != 201)
+                status = 1;
+        }
         for (const Phase& phase :
              {run(server, "valid", 201, valid), run(server, "duplicate", 409, valid),
               run(server, "tampered", 422, tampered)}) {
-            std::printf("%-11s %-10s %9d %8.1f %10.1f %10.1f %d\n", database.first.c_str(),
+            std::printf("%-11s %-10s %9d %8.1f %10.1f %10.1f %10.1f %d\n", database.first.c_str(),
                         phase.kind.c_str(), phase.requests, phase.perSecond, phase.p50, phase.p99,
-                        phase.unexpected);
+                        phase.max, phase.unexpected);
             char entry[256];
             std::snprintf(entry, sizeof entry,
                           "%s{\"database\":\"%s\",\"kind\":\"%s\",\"requests\":%d,"
-                          "\"per_second\":%.1f,\"p50_ms\":%.1f,\"p99_ms\":%.1f,\"unexpected\":%d}",
+                          "\"per_second\":%.1f,\"p50_ms\":%.1f,\"p99_ms\":%.1f,\"max_ms\":%.1f,"
+                          "\"unexpected\":%d}",
                           first ? "" : ",", database.first.c_str(), phase.kind.c_str(),
-                          phase.requests, phase.perSecond, phase.p50, phase.p99, phase.unexpected);
+                          phase.requests, phase.perSecond, phase.p50, phase.p99, phase.max,
+                          phase.unexpected);
             json += entry;
             first = false;
             if (phase.unexpected > 0)
