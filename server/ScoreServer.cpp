@@ -5,6 +5,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -59,6 +61,12 @@ ScoreServer::ScoreServer(ScoreService& service_, size_t largestReplay, int threa
     server.set_payload_max_length(largestReplay);
     // An answer goes out at once, not after the client's delayed acknowledgement.
     server.set_tcp_nodelay(true);
+    // httplib would share the port with any process that asks (SO_REUSEPORT): a second server
+    // started on a port in use is refused instead, not handed half the connections.
+    server.set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     // The page of a browser build elsewhere fetches replays and may submit games.
     server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
     if (!webFolder.empty())
