@@ -39,7 +39,8 @@ public:
     static Game* current(); // the game, until it ends
 
     // 'p' pauses and resumes; Enter starts a new game once the last life is gone. Returns true
-    // when the key was one of them: it must not reach the game's key table.
+    // when the key was one of them: it must not reach the game's key table. The keyboard callback
+    // hands letters over in lower case, so 'P' pauses too.
     static bool answerKey(unsigned char key);
     // The window's frame cycle and the sound stop and go on together. Either is safe to repeat.
     static void pause();
