@@ -289,8 +289,8 @@ TEST(CommandLineEndToEndTest, HelpVersionAndUnknownOptionsNeedNoDisplay) {
     const ProgramRun unknown = runWithoutDisplay("--fly-me-to-the-moon", scratch);
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.out, "");
-    EXPECT_NE(unknown.err.find("unknown option '--fly-me-to-the-moon'"), std::string::npos);
-    EXPECT_NE(unknown.err.find("Usage: kestrion"), std::string::npos);
+    EXPECT_EQ(unknown.err,
+              "kestrion: unknown option '--fly-me-to-the-moon'; try 'kestrion --help'\n");
 
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
