@@ -4,8 +4,8 @@
 #include "app/GameLauncher.h"
 
 #include "app/CommandLine.h"
-#include "app/FramePacer.h"
 #include "app/ExplosionWarmUp.h"
+#include "app/FramePacer.h"
 #include "app/Game.h"
 #include "core/Random.h"
 #include "core/SpaceObject.h"
@@ -16,6 +16,7 @@
 #include "sound/SoundStage.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 Game* GameLauncher::game = nullptr;
@@ -39,7 +40,17 @@ GameLauncher::~GameLauncher() {
 // the launcher's callers through current().
 void GameLauncher::start() {
     game = new Game();
+    endWithoutModel();
     ExplosionWarmUp::run();
+}
+
+// The game cannot be played without its ship model: it says which file is missing and ends, with
+// status 0, once its window has opened and the scene has met the gap.
+void GameLauncher::endWithoutModel() {
+    if (game == nullptr || game->missingModelFile == nullptr)
+        return;
+    std::fprintf(stderr, "%s not found\n", game->missingModelFile);
+    std::exit(0);
 }
 
 void GameLauncher::pace(int framesPerSecond) {
@@ -177,6 +188,7 @@ void GameLauncher::newGame() {
     game->player = nullptr;
     SpaceObject::deleteList();
     game->buildScene();
+    endWithoutModel();
     if (sound != nullptr)
         sound->newScene();
     game->clearKeys();

@@ -7,6 +7,8 @@
 #include "app/Game.h"
 #include "core/Random.h"
 #include "core/SpaceObject.h"
+#include "objects/PlayMessages.h"
+#include "replay/RecordedData.h"
 #include "replay/ReplayHeader.h"
 #include "replay/StateHash.h"
 
@@ -90,6 +92,11 @@ bool ReplayPlayer::open() {
                              "; this is Kestrion " + ours + ", which may play it differently");
         return false;
     }
+    const std::string data = RecordedData::problem(reader.header.fingerprint);
+    if (!data.empty()) {
+        fail(unreadable, data);
+        return false;
+    }
     return true;
 }
 
@@ -171,6 +178,9 @@ int ReplayPlayer::verify(const std::string& path, std::FILE* out, std::FILE* err
     if (!player.open())
         return player.report(out, err);
     GlutWindow::withoutDisplay = true;
+    // Only the verdict is printed: the lines of the game played go nowhere.
+    std::FILE* const messages = PlayMessages::stream;
+    PlayMessages::stream = nullptr;
     Game* game = new Game();
     int status = 2;
     if (player.begin(game)) {
@@ -182,6 +192,7 @@ int ReplayPlayer::verify(const std::string& path, std::FILE* out, std::FILE* err
     delete game;
     SpaceObject::deleteList();
     GlutWindow::withoutDisplay = false;
+    PlayMessages::stream = messages;
     return status;
 }
 
