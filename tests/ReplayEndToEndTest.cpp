@@ -175,17 +175,22 @@ TEST_F(ReplayEndToEndTest, RelativeFilesAreTakenFromTheFolderTheCommandRanIn) {
     EXPECT_EQ(watched.status, 0) << watched.err;
     EXPECT_EQ(watched.out, verified.out);
 
+    // A name of this run's own, so that no file left by another run can pass for this one's.
+    const std::string name = fs::path(scratch).filename().string() + ".kreplay";
     const std::string folder = scratch + "/runs";
     fs::create_directory(folder);
     ASSERT_NO_FATAL_FAILURE(
-        startGame(560, 20, KESTRION_BINARY, folder, {}, {"--mute", "--record", "mine.kreplay"}));
+        startGame(560, 20, KESTRION_BINARY, folder, {}, {"--mute", "--record", name}));
     press("space");
     pause(500);
     press("Escape");
     ASSERT_TRUE(game->waitForExit(20000));
-    ASSERT_TRUE(fs::exists(folder + "/mine.kreplay")) << game->errors();
-    EXPECT_FALSE(fs::exists(fs::path(KESTRION_DATA_DIR) / "mine.kreplay"));
-    const ProgramOutcome mine = runGame("--verify mine.kreplay", scratch, "", folder);
+    EXPECT_TRUE(fs::exists(folder + "/" + name)) << game->errors();
+    const fs::path strayed = fs::path(KESTRION_DATA_DIR) / name;
+    EXPECT_FALSE(fs::exists(strayed)) << "recorded into the data folder";
+    std::error_code ignored;
+    fs::remove(strayed, ignored);
+    const ProgramOutcome mine = runGame("--verify " + name, scratch, "", folder);
     EXPECT_EQ(mine.status, 0) << mine.err;
     EXPECT_TRUE(onlyTheSummary(mine.out)) << mine.out;
 }
