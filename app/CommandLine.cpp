@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -143,6 +146,14 @@ CommandLine::CommandLine(int argc, const char* const* argv)
     }
 }
 
+void CommandLine::anchorFiles(const std::string& startFolder) {
+    if (startFolder.empty())
+        return;
+    for (std::string* file : {&replayFile, &recordFile})
+        if (!file->empty() && fs::path(*file).is_relative())
+            *file = (fs::path(startFolder) / *file).string();
+}
+
 void CommandLine::leaveGlutOptions(int& argc, char** argv) {
     int kept = argc > 0 ? 1 : 0;
     for (int i = 1; i < argc; ++i) {
@@ -175,7 +186,8 @@ std::string CommandLine::usage() const {
     text += "\nGLUT options: -display DISPLAY, -geometry WxH+X+Y, -iconic, -direct, -indirect,\n"
             "-gldebug, -sync.\n"
             "\nKeys: q / a thrust forwards / backwards, w reverse the direction of flight,\n"
-            "space fire, arrow keys thrust up, down, left and right, s continue after a death,\n"
+            "space fire, the up arrow thrusts down and the down arrow up, the left and right\n"
+            "arrows thrust left and right, s continue after a death,\n"
             "p pause and go on, Enter a new game once the game is won or the last life gone,\n"
             "F11 full screen on and off, Esc quit.\n"
             "\nThe display shows the score, the enemy ships left, the lives and the time of play.\n"
@@ -205,7 +217,9 @@ int CommandLine::respond(std::FILE* out, std::FILE* err) const {
         std::fprintf(out, "kestrion %s\n", version().c_str());
         return 0;
     case usageError:
-        std::fprintf(err, "%s: %s\n%s", program.c_str(), problem.c_str(), usage().c_str());
+        // One line, as other command-line tools give: the whole help would bury the problem.
+        std::fprintf(err, "%s: %s; try '%s --help'\n", program.c_str(), problem.c_str(),
+                     program.c_str());
         return 2;
     case play:
     case replay:
