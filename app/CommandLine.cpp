@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -173,6 +176,14 @@ CommandLine::CommandLine(int argc, const char* const* argv)
         fail("option '--submit' needs --name NAME and --server URL");
 }
 
+void CommandLine::anchorFiles(const std::string& startFolder) {
+    if (startFolder.empty())
+        return;
+    for (std::string* file : {&replayFile, &recordFile})
+        if (!file->empty() && fs::path(*file).is_relative())
+            *file = (fs::path(startFolder) / *file).string();
+}
+
 void CommandLine::leaveGlutOptions(int& argc, char** argv) {
     int kept = argc > 0 ? 1 : 0;
     for (int i = 1; i < argc; ++i) {
@@ -205,7 +216,8 @@ std::string CommandLine::usage() const {
     text += "\nGLUT options: -display DISPLAY, -geometry WxH+X+Y, -iconic, -direct, -indirect,\n"
             "-gldebug, -sync.\n"
             "\nKeys: q / a thrust forwards / backwards, w reverse the direction of flight,\n"
-            "space fire, arrow keys thrust up, down, left and right, s continue after a death,\n"
+            "space fire, the up arrow thrusts down and the down arrow up, the left and right\n"
+            "arrows thrust left and right, s continue after a death,\n"
             "p pause and go on, Enter a new game once the game is won or the last life gone,\n"
             "F11 full screen on and off, Esc quit.\n"
             "\nThe display shows the score, the enemy ships left, the lives and the time of play.\n"
@@ -214,9 +226,11 @@ std::string CommandLine::usage() const {
             "in $XDG_STATE_HOME/kestrion/scores.json with their replays; --scores lists them.\n"
             "\nEach game is recorded into $XDG_STATE_HOME/kestrion/replays (by default\n"
             "~/.local/state/kestrion/replays), which keeps the newest 20.\n"
+            "The window's size, place and full screen are kept for the next start in\n"
+            "$XDG_STATE_HOME/kestrion/window.toml; -geometry sets a run's own window.\n"
             "\nEnvironment: KESTRION_DATA_DIR names a folder holding the game's data files;\n"
             "KESTRION_MUTE set to anything but 0 plays without sound; KESTRION_NO_RECORD set\n"
-            "to anything but 0 records nothing.\n";
+            "to anything but 0 records nothing. ALSOFT_LOGLEVEL above 0 shows OpenAL's log.\n";
     return text;
 }
 
@@ -233,7 +247,9 @@ int CommandLine::respond(std::FILE* out, std::FILE* err) const {
         std::fprintf(out, "kestrion %s\n", version().c_str());
         return 0;
     case usageError:
-        std::fprintf(err, "%s: %s\n%s", program.c_str(), problem.c_str(), usage().c_str());
+        // One line, as other command-line tools give: the whole help would bury the problem.
+        std::fprintf(err, "%s: %s; try '%s --help'\n", program.c_str(), problem.c_str(),
+                     program.c_str());
         return 2;
     case play:
     case replay:

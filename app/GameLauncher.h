@@ -45,8 +45,8 @@ public:
     static const ScorePanel* score(); // the score of the game being played, after start
 
     // 'p' pauses and resumes; Enter starts a new game once the game is over (won, or the last
-    // life gone). Returns true
-    // when the key was one of them: it must not reach the game's key table.
+    // life gone). Returns true when the key was one of them: it must not reach the game's key
+    // table. The keyboard callback hands letters over in lower case, so 'P' pauses too.
     static bool answerKey(unsigned char key);
     // The window's frame cycle and the sound stop and go on together. Either is safe to repeat.
     static void pause();
@@ -55,6 +55,9 @@ public:
     static void newGame();
 
 private:
+    // Ends the program as the game always has when a ship model file is missing.
+    static void endWithoutModel();
+
     static Game* game;               // the one game, until it ends
     static SoundStage* sound;        // null when muted or not started
     static ReplayRecorder* recorder; // null when not recording

@@ -4,12 +4,14 @@
 #include "app/DesktopShell.h"
 #include "app/FramePacer.h"
 #include "app/GameLauncher.h"
+#include "app/LetterCase.h"
 
 #include <GL/glut.h>
 
 GlutWindow* GlutWindow::instance = nullptr;
 bool GlutWindow::withoutDisplay = false;
 bool GlutWindow::playerKeys = true;
+void (*GlutWindow::waitWhilePaused)() = nullptr;
 
 GlutWindow::GlutWindow() : mouseX(0), mouseY(0), paused(false), pacer(nullptr) {
     mouseMoved = 0;
@@ -71,7 +73,7 @@ void GlutWindow::pause() {
     if (paused)
         return;
     paused = true;
-    glutIdleFunc(nullptr);
+    glutIdleFunc(waitWhilePaused);
     display();
 }
 
@@ -102,8 +104,10 @@ void idleCallback() {
 }
 
 // Touch buttons and game pads press their keys through here too, so 'p' and Enter are answered
-// here and not by the window system's own key handling.
-void keyboardCallback(unsigned char key, int, int) {
+// here and not by the window system's own key handling. A letter acts in either case, so Caps Lock
+// or a held Shift does not leave the ship deaf; the table, and so a replay, sees it in lower case.
+void keyboardCallback(unsigned char typed, int, int) {
+    const unsigned char key = LetterCase::lower(typed);
     if (DesktopShell::tookCharacter(key) || !GlutWindow::playerKeys || GameLauncher::answerKey(key))
         return;
     if (!GlutWindow::instance->paused)
@@ -112,7 +116,8 @@ void keyboardCallback(unsigned char key, int, int) {
 
 // Only the classic special keys share the table with characters. freeglut also reports Num Lock,
 // Begin, Delete, Shift, Ctrl, Alt and Super (codes 109 to 119, the slots of 'm' to 'w'); taking
-// them would make a modifier thrust, reverse or respawn, and a capital typed with Shift act.
+// them would make a modifier thrust, reverse, respawn or pause, as Shift alone would before the
+// letter it shifts arrives.
 void specialCallback(int key, int, int) {
     if (DesktopShell::tookSpecial(key) || !GlutWindow::playerKeys)
         return;

@@ -5,7 +5,6 @@
 #include "app/DesktopShell.h"
 #include "app/Game.h"
 #include "app/GameLauncher.h"
-#include "app/GlutSetup.h"
 #include "app/MuteOption.h"
 #include "app/ReplayPlayer.h"
 #include "input/Gamepads.h"
@@ -17,21 +16,34 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 static GameLauncher launcher;
 static Gamepads gamepads;
 
 int main(int argc, char** argv) {
-    const CommandLine commandLine(argc, argv);
+    CommandLine commandLine(argc, argv);
     const int status = commandLine.respond(stdout, stderr);
     if (status >= 0)
         return status;
+    // The files named on the command line are the player's, taken from where the command was run,
+    // not from the data folder entered next.
+    std::error_code noFolder;
+    commandLine.anchorFiles(std::filesystem::current_path(noFolder).string());
     DataFolder::enter();
     if (commandLine.action == CommandLine::verify)
         return ReplayPlayer::verify(commandLine.replayFile, stdout, stderr);
     if (commandLine.action == CommandLine::submit)
         return ScoreClient::submit(commandLine.replayFile, commandLine.submitName,
                                    commandLine.submitServer, stdout, stderr);
+    if (commandLine.action == CommandLine::replay) {
+        // A replay that cannot be played, or whose game data is missing or other, is refused
+        // before the window opens and before the live game would end on a missing model file.
+        ReplayPlayer check(commandLine.replayFile);
+        if (!check.open())
+            return check.report(stdout, stderr);
+    }
     const std::string scoreFolder =
         ScoreTable::folderFor(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     if (commandLine.action == CommandLine::showScores) {
@@ -42,7 +54,7 @@ int main(int argc, char** argv) {
 
     const bool muted = MuteOption::muted(commandLine.muted);
     CommandLine::leaveGlutOptions(argc, argv);
-    GlutSetup::openWindow(argc, argv);
+    DesktopShell::openWindow(argc, argv);
     DesktopShell::attach(GameLauncher::stop, GameLauncher::pause);
     launcher.start();
     if (commandLine.action == CommandLine::replay) {

@@ -11,6 +11,7 @@
 #include "objects/PlayerShip.h"
 #include "replay/ReplayHeader.h"
 #include "replay/ReplayRecorder.h"
+#include "scores/ScorePanel.h"
 #include "sound/SoundStage.h"
 
 #include <GL/glut.h>
@@ -351,6 +352,15 @@ int main(int argc, char** argv) {
     const Timings empty = runEmpty(frames);
     const Timings stress = run(game, frames, Load{stressPhotons, stressExplosions});
     const Timings crowd = run(game, frames, Load{crowdPhotons, 0});
+    // The game as the player sees it: its score kept and shown over the scene in the corners.
+    ScorePanel panel(nullptr);
+    game->watch(&panel);
+    game->showOverlay(&panel);
+    const Timings playScored = run(game, frames, Load{0, 0});
+    game->unwatch(&panel);
+    game->hideOverlay(&panel);
+    // The same game again without it, as warm as the run before: the difference is the score's.
+    const Timings playUnscored = run(game, frames, Load{0, 0});
 
     // The game and the stress scene recorded into a replay file, as every game is.
     char replayPath[] = "/tmp/kestrion-bench-XXXXXX";
@@ -407,6 +417,7 @@ int main(int argc, char** argv) {
                     summarise(t.cpu).p50);
     };
     row("game", play);
+    row("game+scr", playScored);
     row("empty", empty);
     row("stress", stress);
     row("crowd", crowd);
@@ -419,6 +430,10 @@ int main(int argc, char** argv) {
         playSoundOnly.max, stressSoundOnly.p50, stressSoundOnly.p99, stressSoundOnly.max);
     std::printf("large (%d x %d): %s\nmodel: %s\n", largeWidth, largeHeight, large.c_str(),
                 model.c_str());
+    std::printf("score shown: frame p50 %.1f us and cpu p50 %.1f us, against %.1f us and %.1f us "
+                "without it in the run just after\n",
+                summarise(playScored.frame).p50, summarise(playScored.cpu).p50,
+                summarise(playUnscored.frame).p50, summarise(playUnscored.cpu).p50);
     std::printf("game / empty frame (p50): %.2f; live textures at the end: %d\n",
                 playFrame.p50 / emptyFrame.p50, liveTextures);
     std::printf("recording (%s): game sim p50 %.1f us, of which recording %.2f / %.2f / %.2f us "

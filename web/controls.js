@@ -15,10 +15,11 @@
   // (buttons: 0 A, 2 X, 3 Y, 6 left trigger, 7 right trigger, 9 Start, 12 to 15 the d-pad;
   // axes: 0 and 1 the left stick, up and left negative). name is the button's accessible name.
   const controls = [
-    { name: 'thrust up', label: '▲', key: arrow.up, special: true, button: 12, axis: 1, side: -1 },
+    // The arrows thrust as the keyboard's do: the up arrow down, the down arrow up.
+    { name: 'thrust down', label: '▲', key: arrow.up, special: true, button: 12, axis: 1, side: -1 },
     { name: 'thrust left', label: '◀', key: arrow.left, special: true, button: 14, axis: 0, side: -1 },
     { name: 'thrust right', label: '▶', key: arrow.right, special: true, button: 15, axis: 0, side: 1 },
-    { name: 'thrust down', label: '▼', key: arrow.down, special: true, button: 13, axis: 1, side: 1 },
+    { name: 'thrust up', label: '▼', key: arrow.down, special: true, button: 13, axis: 1, side: 1 },
     { name: 'forwards', label: 'fwd', key: 'q'.charCodeAt(0), trigger: 7 },
     { name: 'reverse', label: 'rev', key: 'w'.charCodeAt(0), button: 3 },
     { name: 'pause', label: '❚❚', key: 'p'.charCodeAt(0), button: 9 },
