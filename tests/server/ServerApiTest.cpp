@@ -433,6 +433,37 @@ TEST_P(ServerApiTest, ConcurrentSubmissionsAreEachAnsweredRightly) {
     EXPECT_EQ(body(server->client().Get("/v1/scores")).at("scores").size(), 3u);
 }
 
+// Two servers on one database keep no state of their own: a token of one is good at the other, the
+// same bytes are entered once, and the rate is counted for both.
+TEST_P(ServerApiTest, SeveralServersShareOneDatabase) {
+    auto first = start({"--rate", "3"});
+    auto second = start({"--rate", "3"});
+    const auto started = first->client().Get("/v1/start");
+    ASSERT_TRUE(started);
+    const std::string token = body(started).at("token");
+    const std::string hunt = ReplayFiles::golden("hunt");
+    // hunt is 20 s of play: the token is refused for arriving too soon, by the server that did
+    // not issue it, which shows the secret is shared (a forged token would be a 400).
+    const auto soon = submit(*second, hunt, "b", token);
+    ASSERT_TRUE(soon);
+    EXPECT_EQ(soon->status, 422) << soon->body;
+    const auto entered = submit(*first, hunt, "a");
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(entered->status, 201) << entered->body;
+    const auto again = submit(*second, hunt, "b");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 409) << again->body;
+    EXPECT_EQ(body(again).at("id"), body(entered).at("id"));
+    // Three submissions went in this minute, through both; a fourth is one too many, unless the
+    // minute turned since the first.
+    const auto fourth = submit(*first, "junk", "a");
+    const auto fifth = submit(*second, "junk", "b");
+    ASSERT_TRUE(fourth && fifth);
+    EXPECT_TRUE(fourth->status == 429 || fifth->status == 429)
+        << fourth->status << " " << fifth->status;
+    EXPECT_EQ(body(second->client().Get("/v1/scores")).at("scores").size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ServerApiTest,
                          testing::Values(TestDatabase::sqlite, TestDatabase::postgresql),
                          [](const testing::TestParamInfo<TestDatabase::Backend>& info) {
