@@ -13,7 +13,7 @@ XVFB        = xvfb-run -a -s "-screen 0 1280x1024x24"
 # that fails is run again, up to twice more; one that fails every time still fails the run.
 CTEST_RETRY = --repeat until-pass:3
 
-.PHONY: golden run game test build deps configure package sanitize fuzz bench bench-server soak web test-web bench-web clean
+.PHONY: golden run game serve test build deps configure package sanitize fuzz bench bench-server soak web test-web bench-web clean
 
 deps:
 	@scripts/install-deps.sh
@@ -31,6 +31,11 @@ game: configure
 
 run: game
 	@cd $(BUILD)/data && exec ../kestrion
+
+# The score server on 127.0.0.1:8080 with its table in SQLite under $XDG_STATE_HOME
+# (docs/server.md); SERVE_OPTIONS adds options: SERVE_OPTIONS="--listen 0.0.0.0:8080".
+serve: build
+	$(BUILD)/kestrion-scores $(SERVE_OPTIONS)
 
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure $(CTEST_RETRY) -j $(JOBS)

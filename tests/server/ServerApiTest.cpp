@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <map>
 
@@ -462,6 +463,32 @@ TEST_P(ServerApiTest, SeveralServersShareOneDatabase) {
     EXPECT_TRUE(fourth->status == 429 || fifth->status == 429)
         << fourth->status << " " << fifth->status;
     EXPECT_EQ(body(second->client().Get("/v1/scores")).at("scores").size(), 1u);
+}
+
+// The page links each game to its replay and, with a game page, to the browser build playing it;
+// --web serves that build under /play/.
+TEST_P(ServerApiTest, ThePageLinksEachGameToTheBrowserBuild) {
+    const std::string web = ReplayFiles::scratch("web");
+    std::filesystem::create_directories(web);
+    ReplayFiles::write(web + "/kestrion.html", "<title>the game</title>");
+    auto own = start({"--rate", "0", "--web", web});
+    ASSERT_EQ(submit(*own, ReplayFiles::golden("hunt"), "<b>Ada</b>")->status, 201);
+    const std::string page = own->client().Get("/")->body;
+    EXPECT_NE(page.find("href=\"/play/kestrion.html?replay=%2Fv1%2Fgames%2F1%2Freplay\""),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<td>&lt;b&gt;Ada&lt;/b&gt;</td>"), std::string::npos) << page;
+    const auto game = own->client().Get("/play/kestrion.html");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->status, 200);
+    EXPECT_EQ(game->body, "<title>the game</title>");
+
+    // A page elsewhere gets the replay's whole address.
+    auto elsewhere = start({"--rate", "0", "--game-page", "https://example.org/kestrion.html"});
+    EXPECT_NE(elsewhere->client().Get("/")->body.find(
+                  "https://example.org/kestrion.html?replay=http%3A%2F%2F127.0.0.1%3A" +
+                  std::to_string(elsewhere->port) + "%2Fv1%2Fgames%2F1%2Freplay"),
+              std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ServerApiTest,
