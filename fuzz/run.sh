@@ -2,7 +2,8 @@
 # Runs each reader's fuzz target for a while, seeded with our own small files and, when a build has
 # made them, the game's generated data files. Usage: fuzz/run.sh <fuzz build dir> <data dir> <seconds>
 set -euo pipefail
-build=$1
+# Absolute: the submission target works in the data folder, as the server's verifiers do.
+build=$(cd "$1" && pwd)
 data=$2
 seconds=$3
 here=$(cd "$(dirname "$0")" && pwd)
