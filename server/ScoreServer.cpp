@@ -49,11 +49,24 @@ bool absolute(const std::string& url) {
     return url.compare(0, 7, "http://") == 0 || url.compare(0, 8, "https://") == 0;
 }
 
+// httplib's server, its listening socket's queue made longer once bound: its own of 5 connections
+// drops the rest of a burst of clients, which then wait a second to try again.
+class WideServer : public httplib::Server {
+public:
+    static constexpr int backlog = 128; // connections waiting to be accepted
+
+    void widenBacklog() {
+        const socket_t socket = svr_sock_;
+        if (socket != INVALID_SOCKET)
+            ::listen(socket, backlog); // on a listening socket, only its queue changes
+    }
+};
+
 } // namespace
 
 ScoreServer::ScoreServer(ScoreService& service_, size_t largestReplay, int threads,
                          const std::string& webFolder, const std::string& gamePage)
-    : http(std::make_unique<httplib::Server>()), service(service_), boundPort(0) {
+    : http(std::make_unique<WideServer>()), service(service_), boundPort(0) {
     httplib::Server& server = *http;
     server.new_task_queue = [threads] {
         return new httplib::ThreadPool(static_cast<size_t>(threads));
@@ -173,10 +186,11 @@ ScoreServer::~ScoreServer() = default;
 bool ScoreServer::bind(const std::string& host, int port, std::string* problem) {
     if (port == 0) {
         boundPort = http->bind_to_any_port(host);
-        if (boundPort > 0)
-            return true;
     } else if (http->bind_to_port(host, port)) {
         boundPort = port;
+    }
+    if (boundPort > 0) {
+        static_cast<WideServer*>(http.get())->widenBacklog();
         return true;
     }
     *problem = "cannot listen on " + host + ":" + std::to_string(port) +
