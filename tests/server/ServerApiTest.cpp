@@ -187,7 +187,7 @@ TEST_P(ServerApiTest, ReplaysThatDoNotVerifyAreRefusedWithTheirReason) {
     ASSERT_TRUE(listed);
     EXPECT_TRUE(body(listed).at("scores").empty());
     // Each refusal is one line of the log.
-    const std::string log = server->errors();
+    const std::string log = server->errorLines(5);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5) << log;
     EXPECT_NE(log.find("422 the state after frame 120 differs"), std::string::npos) << log;
 }

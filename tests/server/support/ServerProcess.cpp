@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,4 +109,15 @@ std::string ServerProcess::errors() const {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string ServerProcess::errorLines(size_t lines) const {
+    std::string text;
+    for (int tries = 0; tries < 1000; ++tries) {
+        text = errors();
+        if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines)
+            break;
+        usleep(10000);
+    }
+    return text;
 }

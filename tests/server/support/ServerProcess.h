@@ -28,6 +28,9 @@ public:
     bool verifying() const;
     // What it wrote to standard error so far.
     std::string errors() const;
+    // The same, once it holds at least lines lines, or after ten seconds: a request's log line is
+    // written just after its answer is sent.
+    std::string errorLines(size_t lines) const;
 
     pid_t pid;
     int port; // 0 until it listens
