@@ -88,5 +88,7 @@ int ReplayJudge::serveWorker(const std::string& dataFolder, int answerFd) {
                      "\n");
         return 1;
     }
-    return writeAll(answerFd, judge("/dev/stdin").toJson() + "\n") ? 0 : 1;
+    // The replay is the file on standard input, opened anew through /proc (a service's private
+    // /dev need not have /dev/stdin).
+    return writeAll(answerFd, judge("/proc/self/fd/0").toJson() + "\n") ? 0 : 1;
 }
