@@ -74,4 +74,10 @@ function showsText(font, pixels, text, x, y) {
   return missing <= 2 && stray < 0.1 * cells;
 }
 
-module.exports = { size, pixelsOfPng, cropPng, isWhite, whiteCount, loadFont, showsText };
+// As showsText, for text whose raster position the game computes (the display's corners): its
+// baseline may round to the pixel row above or below.
+function showsTextNear(font, pixels, text, x, y) {
+  return [0, -1, 1].some((dy) => showsText(font, pixels, text, x, y + dy / size));
+}
+
+module.exports = { size, pixelsOfPng, cropPng, isWhite, whiteCount, loadFont, showsText, showsTextNear };

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 const { selectedEngines, openSession, patience, sleep } = require('./engines');
-const { size, isWhite, whiteCount, loadFont, showsText } = require('./canvas');
+const { size, isWhite, whiteCount, loadFont, showsText, showsTextNear } = require('./canvas');
 
 const webDir = process.env.KESTRION_WEB_DIR || path.resolve(__dirname, '../../build-web');
 for (const file of ['kestrion.html', 'kestrion.js', 'kestrion.wasm', 'kestrion.data'])
@@ -44,7 +44,7 @@ for (const engine of selectedEngines()) {
     });
     after(async () => { if (session) await session.close(); });
 
-    test('the page loads the game, draws frames, and shows the crosshair, coordinates and sun',
+    test('the page loads the game, draws frames, and shows the crosshair, coordinates, sun and score',
       { timeout: 2 * patience }, async () => {
         const game = await session.openGame();
         assert.equal(await game.evaluate(() => document.title), 'Kestrion');
@@ -64,6 +64,13 @@ for (const engine of selectedEngines()) {
         // The ship starts at (0, 0, 9): its coordinates beside the crosshair, in the 8 x 13 font.
         assert.ok(showsText(font, pixels, '0, 0, 9', 0.55, 0.55), 'coordinates text "0, 0, 9"');
         assert.ok(!showsText(font, pixels, '0, 0, 8', 0.55, 0.55), 'the text check tells digits apart');
+
+        // The score's corners, 0.02 of the window from its edges: the right one placed by the
+        // width glutBitmapLength gives its text (14 glyphs of 8 pixels).
+        assert.ok(showsTextNear(font, pixels, 'Score 0', 0.02, 0.95), 'top left: "Score 0"');
+        assert.ok(showsTextNear(font, pixels, 'Enemies 6 of 6', 0.98 - 14 * 8 / size, 0.95),
+          'top right: "Enemies 6 of 6"');
+        assert.ok(showsTextNear(font, pixels, 'Lives 5', 0.02, 0.03125), 'bottom left: "Lives 5"');
 
         // The sun straight ahead: the fiery disc around the centre, off the crosshair's strokes.
         let sun = 0;
