@@ -11,7 +11,7 @@
   const summaryLine =
     /^(\d+) frames, (\d+\.\d{3}) s of play, state ([0-9a-f]{16}); score (\d+), (\d+) shot down, (\d+) lives left, (\d+\.\d{3}) s(?:, (won|lost))?$/;
 
-  let result = { done: false, frames: 0, state: '' };
+  let result = { done: false, frames: 0, state: '', line: '' };
   // For tests and tools: whether the replay has ended, and where it ended.
   window.kestrionReplay = function () {
     return Object.assign({}, result);
@@ -106,7 +106,7 @@
         const m = summaryLine.exec(line);
         if (m) {
           result = {
-            done: true, frames: Number(m[1]), state: m[3], score: Number(m[4]),
+            done: true, line: line, frames: Number(m[1]), state: m[3], score: Number(m[4]),
             shotDown: Number(m[5]), lives: Number(m[6]), seconds: m[7], end: m[8] || ''
           };
         }

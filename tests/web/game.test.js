@@ -4,6 +4,7 @@
 // and WebKit. KESTRION_ENGINES=firefox,webkit picks engines.
 'use strict';
 const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
@@ -16,6 +17,20 @@ for (const file of ['kestrion.html', 'kestrion.js', 'kestrion.wasm', 'kestrion.d
 const font = loadFont(webDir);
 const goldenDir = path.resolve(__dirname, '../golden');
 const goldenReplays = fs.readdirSync(goldenDir).filter((n) => n.endsWith('.kreplay')).sort();
+
+// The summary line the desktop game's --verify prints for a replay (its state, score, lives and
+// time), or null when no desktop game is given (make test-web gives it).
+const nativeBinary = process.env.KESTRION_NATIVE_BINARY;
+function nativeSummary(file) {
+  if (!nativeBinary) return null;
+  const run = spawnSync(nativeBinary, ['--verify', file], {
+    cwd: process.env.KESTRION_NATIVE_DATA, encoding: 'utf8',
+  });
+  assert.equal(run.status, 0, `${nativeBinary} --verify ${file}: ${run.stderr}`);
+  const lines = run.stdout.split('\n').filter((l) => / frames, .* s of play, state /.test(l));
+  assert.equal(lines.length, 1, run.stdout);
+  return lines[0];
+}
 
 // How many pixels of two canvas pictures differ.
 function differentPixels(a, b) {
@@ -218,10 +233,11 @@ for (const engine of selectedEngines()) {
       });
 
     // The golden replays, recorded by the desktop game, end in every engine in the state they
-    // ended in natively: the hash of their end record. Played as fast as the page goes.
+    // ended in natively: the hash of their end record, and the score, lives and time that the
+    // desktop game's --verify tells. Played as fast as the page goes.
     for (const name of goldenReplays) {
-      test(`the golden replay ${name} ends in the desktop game's state`, { timeout: 4 * patience },
-        async () => {
+      test(`the golden replay ${name} ends in the desktop game's state and score`,
+        { timeout: 4 * patience }, async (t) => {
           const game = await session.openGame({ query: { replay: `golden/${name}`, speed: '0' } });
           await game.waitFor(() => window.kestrionReplay && window.kestrionReplay().done, null,
             `the replay ${name} to end`, 3 * patience);
@@ -229,6 +245,9 @@ for (const engine of selectedEngines()) {
           assert.equal(replay.state, recordedEnd(path.join(goldenDir, name)));
           const messages = await game.evaluate(() => document.getElementById('messages').textContent);
           assert.match(messages, new RegExp(`^${replay.frames} frames, \\d+\\.\\d{3} s of play, state ${replay.state}; score ${replay.score}, `, 'm'));
+          const native = nativeSummary(path.join(goldenDir, name));
+          if (native === null) t.skip('KESTRION_NATIVE_BINARY is not set: no desktop game to compare');
+          else assert.equal(replay.line, native);
           assert.deepEqual(await game.errors(), []);
           await game.close();
         });
