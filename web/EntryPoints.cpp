@@ -8,6 +8,7 @@
 #include "objects/PlayerShip.h"
 #include "web/BitmapFont.h"
 #include "web/CameraMatrix.h"
+#include "web/KeptGames.h"
 #include "web/Quadric.h"
 #include "web/RasterText.h"
 #include "web/ShaderWarmUp.h"
@@ -116,6 +117,7 @@ void glutReshapeFunc(void (*callback)(int, int)) {
 }
 
 void glutMainLoop() {
+    KeptGames::attach();
     ShaderWarmUp::run();
     WebFrameLoop::run();
 }
