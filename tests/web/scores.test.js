@@ -1,6 +1,7 @@
 // The page's kept games in Chromium: a game played to its end enters the score table, which the
 // page keeps in IndexedDB and shows again after a reload, with a link that plays the game's kept
-// replay; that replay verifies in the desktop game to the score the table lists.
+// replay; that replay verifies in the desktop game to the score the table lists. The game's own
+// file handling runs on the browser's file system: a damaged table set aside, the replay kept.
 'use strict';
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
@@ -11,6 +12,7 @@ const { after, before, test } = require('node:test');
 const { openSession, patience, sleep } = require('./engines');
 
 const webDir = process.env.KESTRION_WEB_DIR || path.resolve(__dirname, '../../build-web');
+const stateFolder = '/home/web_user/.local/state/kestrion'; // the game's, in the page
 
 // The game's clock runs four times as fast as the wall's, so that five lives lost to the sun take
 // seconds, not a minute; the game plays and records its frames as ever.
@@ -49,6 +51,12 @@ test('a game played to its end is kept across a reload, and its kept replay prov
     assert.deepEqual(await game.evaluate(shownTable), [], 'a new profile has no scores');
     assert.match(await game.evaluate(() => document.getElementById('no-scores').textContent),
       /No game has ended yet/);
+    // A table damaged before the game ends. The game's lines, as the page logs them all (its own
+    // list shows the last few).
+    const lines = [];
+    game.native.page.on('console', (m) => lines.push(m.text()));
+    await game.evaluate((folder) => window.Module.FS.writeFile(folder + '/scores.json', '{"scores": [7'),
+      stateFolder);
 
     // A second tab of the same browser shows the table but leaves the keeping to the first.
     const second = await session.openGame();
@@ -70,7 +78,9 @@ test('a game played to its end is kept across a reload, and its kept replay prov
     }
     assert.equal(rows.length, 1);
     const [entry] = rows;
-    assert.equal(entry.Place, '1');
+    assert.equal(entry.Place, '1', 'the damaged table was read as a table');
+    assert.match(lines.join('\n'),
+      /kestrion: the score table \S+\/scores\.json is damaged \(it is not JSON\); kept it as \S+\/scores\.json\.damaged /);
     for (const column of ['Score', 'Shot down', 'Lives left'])
       assert.match(entry[column], /^\d+$/, column);
     assert.match(entry.Time, /^\d+:\d\d\.\d{3}$/);
@@ -94,8 +104,11 @@ test('a game played to its end is kept across a reload, and its kept replay prov
     // The kept replay, taken out of the page's file system, verifies in the desktop game to the
     // score the table lists.
     const stored = decodeURIComponent(entry.link.slice('?stored='.length));
-    const bytes = await game.evaluate((name) => Array.from(
-      window.Module.FS.readFile('/home/web_user/.local/state/kestrion/' + name)), stored);
+    const bytes = await game.evaluate(({ folder, name }) => Array.from(
+      window.Module.FS.readFile(folder + '/' + name)), { folder: stateFolder, name: stored });
+    assert.equal(await game.evaluate((folder) => window.Module.FS.readFile(
+      folder + '/scores.json.damaged', { encoding: 'utf8' }), stateFolder), '{"scores": [7',
+    'the damaged table is kept aside, across the reload too');
     const native = process.env.KESTRION_NATIVE_BINARY;
     if (native) {
       const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'kestrion-kept-')), 'kept.kreplay');
