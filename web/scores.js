@@ -240,8 +240,13 @@
       // Once the game has begun, the list has its replay too.
       Module.postRun = [].concat(Module.postRun || [], showKept);
       Module.kestrionGamesChanged = () => store().then(showKept);
-      document.addEventListener('visibilitychange', () => { if (document.hidden) store(); });
-      window.addEventListener('pagehide', () => { store(); });
+      // Hidden, but not as the page goes (pagehide comes first then): WebKit keeps a page that
+      // went with a store under way, and the store's unfinished transaction holds up every later
+      // page's reads for good. A game ended or begun has been stored already.
+      let leaving = false;
+      window.addEventListener('pagehide', () => { leaving = true; });
+      window.addEventListener('pageshow', () => { leaving = false; });
+      document.addEventListener('visibilitychange', () => { if (document.hidden && !leaving) store(); });
     },
     // For tests and tools: resolves once what this page has played is stored.
     store: () => store(),
