@@ -13,7 +13,7 @@ XVFB        = xvfb-run -a -s "-screen 0 1280x1024x24"
 # that fails is run again, up to twice more; one that fails every time still fails the run.
 CTEST_RETRY = --repeat until-pass:3
 
-.PHONY: golden run game test build deps configure package sanitize fuzz bench soak web test-web bench-web clean
+.PHONY: golden run game serve test build deps configure package sanitize fuzz bench bench-server soak web test-web bench-web clean
 
 deps:
 	@scripts/install-deps.sh
@@ -32,6 +32,11 @@ game: configure
 run: game
 	@cd $(BUILD)/data && exec ../kestrion
 
+# The score server on 127.0.0.1:8080 with its table in SQLite under $XDG_STATE_HOME
+# (docs/server.md); SERVE_OPTIONS adds options: SERVE_OPTIONS="--listen 0.0.0.0:8080".
+serve: build
+	$(BUILD)/kestrion-scores $(SERVE_OPTIONS)
+
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure $(CTEST_RETRY) -j $(JOBS)
 
@@ -42,9 +47,10 @@ golden: build
 	cd $(BUILD)/data && for replay in $(abspath tests/golden)/*.kreplay; do \
 		../kestrion --verify "$$replay" | sed 's/.*; //' > "$${replay%.kreplay}.score" || exit 1; done
 
-# The Debian package of the build, kestrion_<version>_amd64.deb in $(BUILD).
+# The Debian packages of the build in $(BUILD): the game's, kestrion_<version>_amd64.deb, and the
+# score server's, kestrion-scores_<version>_amd64.deb.
 package: build
-	cd $(BUILD) && cpack -G DEB
+	cd $(BUILD) && cpack -G DEB && cpack -G DEB --config CPackScoresConfig.cmake
 
 # The test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
@@ -52,18 +58,24 @@ sanitize: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 $(XVFB) ctest --output-on-failure $(CTEST_RETRY) -j $(JOBS)
 
-# The image, model, sound and replay readers under libFuzzer (clang), each for FUZZ_SECONDS, seeded with fuzz/seeds
+# The image, model, sound and replay readers and a submission to the score server (its name and
+# body) under libFuzzer (clang), each for FUZZ_SECONDS, seeded with fuzz/seeds
 # and with the data files of $(BUILD) when a build has generated them.
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKESTRION_FUZZ=ON -DKESTRION_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) --target bitmap_file_fuzzer ship_model_fuzzer ship_model_diff_fuzzer \
-		wave_file_fuzzer replay_fuzzer -j $(JOBS)
+		wave_file_fuzzer replay_fuzzer submission_fuzzer -j $(JOBS)
 	fuzz/run.sh $(FUZZ_BUILD) $(BUILD)/data $(FUZZ_SECONDS)
 
 # Micro-benchmarks of the core, then the frame benchmark of the real game under Xvfb.
 bench: build
 	$(BUILD)/bench/core_bench --benchmark_min_time=0.2
 	cd $(BUILD)/data && $(XVFB) ../bench/frame_bench
+
+# The score server under load: clients on 127.0.0.1 submitting valid, duplicate and tampered
+# replays, with SQLite and with a private PostgreSQL; requests a second and p50/p99 latency.
+bench-server: build
+	cd $(BUILD) && XDG_STATE_HOME=$(abspath $(BUILD))/bench-state bench/server_bench
 
 # SOAK_MINUTES simulated minutes of play with random keys, under the sanitizers with leak checking.
 SOAK_MINUTES ?= 60

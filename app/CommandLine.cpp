@@ -9,7 +9,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Option { help, version, mute, record, noRecord, replay, verify, fps, speed, scores };
+enum class Option {
+    help,
+    version,
+    mute,
+    record,
+    noRecord,
+    replay,
+    verify,
+    fps,
+    speed,
+    scores,
+    submit,
+    name,
+    server
+};
 
 // The game's own options: a new one is a line here and a case in the constructor.
 const struct {
@@ -30,6 +44,10 @@ const struct {
     {"--speed", "N", "watch a replay N times as fast (0: as fast as it goes; default 1)",
      Option::speed},
     {"--scores", nullptr, "print the high-score table and exit", Option::scores},
+    {"--submit", "FILE", "send the game in FILE to the score server of --server under --name",
+     Option::submit},
+    {"--name", "NAME", "the name a submitted game is ranked under", Option::name},
+    {"--server", "URL", "the score server to submit to (http://HOST:PORT)", Option::server},
 };
 
 // GLUT's own options on X11, passed on to glutInit untouched.
@@ -75,7 +93,7 @@ CommandLine::CommandLine(int argc, const char* const* argv)
             return;
         if (action != play && action != chosen)
             fail(std::string("option '") + name +
-                 "' cannot go with --replay, --verify or --scores");
+                 "' cannot go with --replay, --verify, --scores or --submit");
         else
             action = chosen;
     };
@@ -132,6 +150,16 @@ CommandLine::CommandLine(int argc, const char* const* argv)
             case Option::scores:
                 choose(Action::showScores, arg);
                 break;
+            case Option::submit:
+                replayFile = value;
+                choose(Action::submit, arg);
+                break;
+            case Option::name:
+                submitName = value;
+                break;
+            case Option::server:
+                submitServer = value;
+                break;
             }
         }
         for (const auto& option : glutOptions)
@@ -144,6 +172,8 @@ CommandLine::CommandLine(int argc, const char* const* argv)
             fail(arg[0] == '-' ? std::string("unknown option '") + arg + "'"
                                : std::string("unexpected argument '") + arg + "'");
     }
+    if (action == submit && (submitName.empty() || submitServer.empty()))
+        fail("option '--submit' needs --name NAME and --server URL");
 }
 
 void CommandLine::anchorFiles(const std::string& startFolder) {
@@ -225,6 +255,7 @@ int CommandLine::respond(std::FILE* out, std::FILE* err) const {
     case replay:
     case verify:
     case showScores:
+    case submit:
         break;
     }
     return -1;

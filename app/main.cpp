@@ -10,6 +10,7 @@
 #include "input/Gamepads.h"
 #include "replay/ReplayFolder.h"
 #include "scores/ScoreTable.h"
+#include "server/ScoreClient.h"
 
 #include <GL/glut.h>
 
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
     DataFolder::enter();
     if (commandLine.action == CommandLine::verify)
         return ReplayPlayer::verify(commandLine.replayFile, stdout, stderr);
+    if (commandLine.action == CommandLine::submit)
+        return ScoreClient::submit(commandLine.replayFile, commandLine.submitName,
+                                   commandLine.submitServer, stdout, stderr);
     if (commandLine.action == CommandLine::replay) {
         // A replay that cannot be played, or whose game data is missing or other, is refused
         // before the window opens and before the live game would end on a missing model file.

@@ -2,19 +2,26 @@
 # Runs each reader's fuzz target for a while, seeded with our own small files and, when a build has
 # made them, the game's generated data files. Usage: fuzz/run.sh <fuzz build dir> <data dir> <seconds>
 set -euo pipefail
-build=$1
+# Absolute: the submission target works in the data folder, as the server's verifiers do.
+build=$(cd "$1" && pwd)
 data=$2
 seconds=$3
 here=$(cd "$(dirname "$0")" && pwd)
 corpus=$build/corpus
 crashes=$build/crashes
-mkdir -p "$corpus/bitmap" "$corpus/model" "$corpus/model-diff" "$corpus/wave" "$corpus/replay" "$crashes"
+mkdir -p "$corpus/bitmap" "$corpus/model" "$corpus/model-diff" "$corpus/wave" "$corpus/replay" \
+    "$corpus/submission" "$crashes"
 
 cp "$here"/seeds/bitmap/* "$corpus/bitmap/"
 cp "$here"/seeds/model/* "$corpus/model/"
 cp "$here"/seeds/model/* "$corpus/model-diff/"
 cp "$here"/seeds/wave/* "$corpus/wave/"
 cp "$here"/../tests/golden/*.kreplay "$corpus/replay/"
+# A submission: the name's length in one byte, the name, then the replay.
+for replay in "$here"/../tests/golden/*.kreplay; do
+    { printf '\005Ada 7'; cat "$replay"; } >"$corpus/submission/$(basename "$replay")"
+done
+printf '\024Zo\303\253 the tester, 20 ch' >"$corpus/submission/name-only"
 shopt -s nullglob
 for image in "$data"/*.bmp; do
     cp "$image" "$corpus/bitmap/"
@@ -34,8 +41,11 @@ max_len=1048576 # bytes
 # A single allocation this large is a finding: at most max_len bytes decode to some 32 MB.
 malloc_limit=64 # megabytes
 rss_limit=1024  # megabytes
+# The submission target plays replays with the game's data, as the server does.
+KESTRION_DATA_DIR=$(cd "$data" 2>/dev/null && pwd || echo "$data")
+export KESTRION_DATA_DIR
 for pair in bitmap:bitmap_file_fuzzer model:ship_model_fuzzer model-diff:ship_model_diff_fuzzer \
-    wave:wave_file_fuzzer replay:replay_fuzzer; do
+    wave:wave_file_fuzzer replay:replay_fuzzer submission:submission_fuzzer; do
     dir=${pair%%:*}
     target=${pair#*:}
     echo "== $target for $seconds s"

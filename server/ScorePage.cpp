@@ -1,0 +1,111 @@
+// ScorePage: the server's table as a web page, each game linked to its replay and to the browser
+// build that plays it.
+#include "server/ScorePage.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+const char* const head = R"(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Kestrion: verified scores</title>
+<style>
+body { font-family: sans-serif; background: #05070d; color: #e8ecf4; margin: 2em auto; max-width: 60em; padding: 0 1em; }
+table { border-collapse: collapse; width: 100%; }
+th, td { padding: 0.35em 0.7em; text-align: right; border-bottom: 1px solid #2a3142; }
+th:nth-child(2), td:nth-child(2) { text-align: left; }
+a { color: #8fc3ff; }
+p { color: #a9b3c6; }
+</style>
+</head>
+<body>
+<h1>Kestrion: verified scores</h1>
+<p>Every game below was played again by this server from its replay, which scored it; the
+number a player's game sends is never taken. Download a replay and check it with
+<code>kestrion --verify FILE</code>.</p>
+)";
+
+std::string timeText(std::uint64_t milliseconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%llu:%02llu.%03llu",
+                  static_cast<unsigned long long>(milliseconds / 60000),
+                  static_cast<unsigned long long>(milliseconds / 1000 % 60),
+                  static_cast<unsigned long long>(milliseconds % 1000));
+    return text;
+}
+
+std::string dateText(std::int64_t secondsSince1970) {
+    const std::time_t time = static_cast<std::time_t>(secondsSince1970);
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
+    return text;
+}
+
+} // namespace
+
+std::string ScorePage::escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string ScorePage::render(const std::vector<GameEntry>& entries, const std::string& gamePage,
+                              const std::string& replayBase) {
+    std::string html = head;
+    if (entries.empty()) {
+        html += "<p>No game has been submitted yet.</p>\n";
+    } else {
+        html += "<table>\n<thead><tr><th>Place</th><th>Name</th><th>Score</th><th>Shot "
+                "down</th><th>Time</th><th>Lives left</th><th>Submitted (UTC)</th><th>Replay</th>"
+                "</tr></thead>\n<tbody>\n";
+        int place = 0;
+        for (const GameEntry& entry : entries) {
+            const std::string replay =
+                replayBase + "/v1/games/" + std::to_string(entry.id) + "/replay";
+            html += "<tr><td>" + std::to_string(++place) + "</td><td>" + escape(entry.name) +
+                    "</td><td>" + std::to_string(entry.score) + "</td><td>" +
+                    std::to_string(entry.shotDown) + "</td><td>" + timeText(entry.milliseconds) +
+                    "</td><td>" + std::to_string(entry.lives) + "</td><td>" +
+                    dateText(entry.submitted) + "</td><td>";
+            if (!gamePage.empty())
+                html +=
+                    "<a href=\"" +
+                    escape(gamePage + "?replay=" + httplib::detail::encode_query_param(replay)) +
+                    "\">watch</a> ";
+            html += "<a href=\"" + escape(replay) + "\" download=\"kestrion-" +
+                    std::to_string(entry.id) + ".kreplay\">file</a></td></tr>\n";
+        }
+        html += "</tbody>\n</table>\n";
+    }
+    html += "<p>Submit a game with <code>kestrion --submit FILE --name NAME --server "
+            "URL</code>.</p>\n</body>\n</html>\n";
+    return html;
+}

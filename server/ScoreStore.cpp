@@ -1,0 +1,243 @@
+// ScoreStore: the server's table of games, their replays, the count of submissions by address and
+// the secret that signs start tokens, kept in SQLite or PostgreSQL under one schema.
+#include "server/ScoreStore.h"
+
+#include "server/PostgresConnection.h"
+#include "server/SqliteConnection.h"
+
+#include <openssl/rand.h>
+
+#include <cstdio>
+
+namespace {
+
+using Value = SqlConnection::Value;
+
+const int periodSeconds = 60; // the span submissions are counted over
+
+// One transaction that writes: rolled back unless committed.
+class Transaction {
+public:
+    explicit Transaction(SqlConnection& connection_) : connection(connection_), open(true) {
+        connection.query(connection.beginWrite());
+    }
+    ~Transaction() {
+        if (!open)
+            return;
+        try {
+            connection.query("ROLLBACK");
+        } catch (const SqlConnection::Failure&) {
+            // A connection that cannot roll back is lost; its pool replaces it.
+        }
+    }
+    void commit() {
+        connection.query("COMMIT");
+        open = false;
+    }
+
+private:
+    SqlConnection& connection;
+    bool open;
+};
+
+// The schema, one step a version: step n brings a database of version n - 1 to n. Words the two
+// databases spell differently stand in braces.
+const std::vector<std::vector<std::string>> schemaSteps = {
+    {
+        "CREATE TABLE games ("
+        " id {identity},"
+        " name TEXT NOT NULL,"
+        " score INTEGER NOT NULL,"
+        " shot_down INTEGER NOT NULL,"
+        " milliseconds BIGINT NOT NULL,"
+        " lives INTEGER NOT NULL,"
+        " frames BIGINT NOT NULL,"
+        " submitted BIGINT NOT NULL,"
+        " digest TEXT NOT NULL,"
+        " replay {blob} NOT NULL)",
+        // Equal bytes are found by their digest, and two servers taking the same bytes at once
+        // cannot both add them.
+        "CREATE UNIQUE INDEX games_by_digest ON games (digest)",
+        "CREATE INDEX games_by_rank ON games (score DESC, milliseconds, id)",
+        "CREATE TABLE submission_counts ("
+        " address TEXT NOT NULL,"
+        " period BIGINT NOT NULL,"
+        " count INTEGER NOT NULL,"
+        " PRIMARY KEY (address, period))",
+        "CREATE TABLE server_secret (id INTEGER PRIMARY KEY, secret TEXT NOT NULL)",
+    },
+};
+
+std::string spelled(const std::string& statement, const SqlConnection& connection) {
+    std::string out = statement;
+    auto replace = [&out](const std::string& word, const std::string& with) {
+        for (size_t at = out.find(word); at != std::string::npos; at = out.find(word, at))
+            out.replace(at, word.size(), with);
+    };
+    replace("{identity}", connection.identityColumn());
+    replace("{blob}", connection.blobType());
+    return out;
+}
+
+std::int64_t number(const std::string& text) {
+    return std::stoll(text);
+}
+
+const char* const entryColumns =
+    "id, name, score, shot_down, milliseconds, lives, frames, submitted, digest";
+
+GameEntry entryOf(const SqlConnection::Row& row) {
+    GameEntry entry;
+    entry.id = number(row.at(0));
+    entry.name = row.at(1);
+    entry.score = static_cast<int>(number(row.at(2)));
+    entry.shotDown = static_cast<int>(number(row.at(3)));
+    entry.milliseconds = static_cast<std::uint64_t>(number(row.at(4)));
+    entry.lives = static_cast<int>(number(row.at(5)));
+    entry.frames = static_cast<std::uint64_t>(number(row.at(6)));
+    entry.submitted = number(row.at(7));
+    entry.digest = row.at(8);
+    return entry;
+}
+
+} // namespace
+
+const int ScoreStore::schemaVersion = static_cast<int>(schemaSteps.size());
+
+std::unique_ptr<ScoreStore> ScoreStore::open(const std::string& url, int connections) {
+    ConnectionPool::Factory factory;
+    int size = connections;
+    if (url.compare(0, 7, "sqlite:") == 0) {
+        const std::string path = url.substr(7);
+        if (path.empty())
+            throw SqlConnection::Failure("the database URL 'sqlite:' names no file");
+        factory = [path]() { return std::make_unique<SqliteConnection>(path); };
+        // One writer at a time is all SQLite has: one connection, taken in turn, is as fast.
+        size = 1;
+    } else if (url.compare(0, 13, "postgresql://") == 0 || url.compare(0, 11, "postgres://") == 0) {
+        factory = [url]() { return std::make_unique<PostgresConnection>(url); };
+    } else {
+        throw SqlConnection::Failure("the database URL '" + url +
+                                     "' is neither sqlite:PATH nor postgresql://…");
+    }
+    auto store = std::make_unique<ScoreStore>(std::make_unique<ConnectionPool>(factory, size));
+    store->prepare();
+    return store;
+}
+
+ScoreStore::ScoreStore(std::unique_ptr<ConnectionPool> pool_) : pool(std::move(pool_)) {}
+
+void ScoreStore::prepare() {
+    ConnectionPool::Lease connection = pool->take();
+    Transaction transaction(*connection);
+    if (!connection->lockSchema().empty())
+        connection->query(connection->lockSchema());
+    connection->query("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+    const auto rows = connection->query("SELECT version FROM schema_version");
+    const int found = rows.empty() ? 0 : static_cast<int>(number(rows[0].at(0)));
+    if (found > schemaVersion)
+        throw SqlConnection::Failure("the database has schema version " + std::to_string(found) +
+                                     ", made by a newer kestrion-scores; this one knows up to " +
+                                     std::to_string(schemaVersion));
+    for (int step = found; step < schemaVersion; ++step)
+        for (const std::string& statement : schemaSteps[static_cast<size_t>(step)])
+            connection->query(spelled(statement, *connection));
+    if (rows.empty())
+        connection->query("INSERT INTO schema_version (version) VALUES ($1)", {schemaVersion});
+    else if (found != schemaVersion)
+        connection->query("UPDATE schema_version SET version = $1", {schemaVersion});
+    transaction.commit();
+}
+
+std::optional<std::int64_t> ScoreStore::findDigest(const std::string& digest) {
+    ConnectionPool::Lease connection = pool->take();
+    const auto rows = connection->query("SELECT id FROM games WHERE digest = $1", {digest});
+    if (rows.empty())
+        return std::nullopt;
+    return number(rows[0].at(0));
+}
+
+ScoreStore::Added ScoreStore::add(const GameEntry& entry, const std::string& replay) {
+    ConnectionPool::Lease connection = pool->take();
+    Transaction transaction(*connection);
+    const auto inserted = connection->query(
+        "INSERT INTO games (name, score, shot_down, milliseconds, lives, frames, submitted, "
+        "digest, replay) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
+        "ON CONFLICT (digest) DO NOTHING RETURNING id",
+        {entry.name, entry.score, entry.shotDown, static_cast<std::int64_t>(entry.milliseconds),
+         entry.lives, static_cast<std::int64_t>(entry.frames), entry.submitted, entry.digest,
+         Value(replay, Value::blob)});
+    Added added{0, inserted.empty()};
+    if (added.duplicate) {
+        const auto rows =
+            connection->query("SELECT id FROM games WHERE digest = $1", {entry.digest});
+        added.id = number(rows.at(0).at(0));
+    } else {
+        added.id = number(inserted[0].at(0));
+    }
+    transaction.commit();
+    return added;
+}
+
+std::int64_t ScoreStore::placeOf(const GameEntry& entry) {
+    ConnectionPool::Lease connection = pool->take();
+    const auto rows = connection->query(
+        "SELECT COUNT(*) FROM games WHERE score > $1 OR (score = $1 AND milliseconds < $2) "
+        "OR (score = $1 AND milliseconds = $2 AND id < $3)",
+        {entry.score, static_cast<std::int64_t>(entry.milliseconds), entry.id});
+    return number(rows.at(0).at(0)) + 1;
+}
+
+std::vector<GameEntry> ScoreStore::best(int limit) {
+    ConnectionPool::Lease connection = pool->take();
+    const auto rows = connection->query(std::string("SELECT ") + entryColumns +
+                                            " FROM games ORDER BY score DESC, milliseconds, id "
+                                            "LIMIT $1",
+                                        {limit});
+    std::vector<GameEntry> entries;
+    for (const auto& row : rows)
+        entries.push_back(entryOf(row));
+    return entries;
+}
+
+std::optional<std::string> ScoreStore::replay(std::int64_t id) {
+    ConnectionPool::Lease connection = pool->take();
+    const auto rows = connection->query("SELECT replay FROM games WHERE id = $1", {id});
+    if (rows.empty())
+        return std::nullopt;
+    return rows[0].at(0);
+}
+
+bool ScoreStore::admit(const std::string& address, std::int64_t nowSeconds, int perMinute,
+                       int* secondsLeft) {
+    const std::int64_t period = nowSeconds / periodSeconds;
+    *secondsLeft = static_cast<int>(periodSeconds - nowSeconds % periodSeconds);
+    ConnectionPool::Lease connection = pool->take();
+    Transaction transaction(*connection);
+    connection->query("DELETE FROM submission_counts WHERE period < $1", {period});
+    const auto rows = connection->query(
+        "INSERT INTO submission_counts (address, period, count) VALUES ($1, $2, 1) "
+        "ON CONFLICT (address, period) DO UPDATE SET count = submission_counts.count + 1 "
+        "RETURNING count",
+        {address, period});
+    transaction.commit();
+    return number(rows.at(0).at(0)) <= perMinute;
+}
+
+std::string ScoreStore::secret() {
+    ConnectionPool::Lease connection = pool->take();
+    unsigned char random[32];
+    if (RAND_bytes(random, sizeof random) != 1)
+        throw SqlConnection::Failure("cannot draw a secret: the random generator failed");
+    std::string hex;
+    for (unsigned char byte : random) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", byte);
+        hex += two;
+    }
+    // The first server to get here makes the secret; every other one reads it.
+    connection->query(
+        "INSERT INTO server_secret (id, secret) VALUES (1, $1) ON CONFLICT (id) DO NOTHING", {hex});
+    const auto rows = connection->query("SELECT secret FROM server_secret WHERE id = 1");
+    return rows.at(0).at(0);
+}

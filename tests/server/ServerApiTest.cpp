@@ -1,0 +1,500 @@
+// The score server's API over real HTTP, against a real kestrion-scores on SQLite and on a real
+// PostgreSQL: every answer a submission can get, the table, the replays, the start token's rule,
+// and entries that outlive a killed server.
+#include "server/PostgresConnection.h"
+#include "server/SqliteConnection.h"
+#include "server/support/ReplayFiles.h"
+#include "server/support/ServerProcess.h"
+#include "server/support/TestDatabase.h"
+
+#include "core/Simulation.h"
+#include "server/Digest.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <map>
+
+using nlohmann::json;
+
+namespace {
+
+const char* const goldenNames[] = {"crash", "drift", "hunt"};
+
+class ServerApiTest : public testing::TestWithParam<TestDatabase::Backend> {
+protected:
+    std::string database;
+
+    void SetUp() override {
+        std::string why;
+        database = TestDatabase::create(GetParam(), &why);
+        if (database.empty()) {
+            if (TestDatabase::postgresRequired())
+                FAIL() << why;
+            GTEST_SKIP() << why;
+        }
+    }
+
+    // A server on this test's database; rate and budget as the options say.
+    std::unique_ptr<ServerProcess> start(std::vector<std::string> options = {}) {
+        options.insert(options.begin(), {"--db", database, "--data", KESTRION_DATA_DIR});
+        auto server = std::make_unique<ServerProcess>(options);
+        EXPECT_TRUE(server->running()) << server->errors();
+        return server;
+    }
+
+    static httplib::Result submit(const ServerProcess& server, const std::string& replay,
+                                  const std::string& name, const std::string& token = "") {
+        httplib::Params query = {{"name", name}};
+        if (!token.empty())
+            query.emplace("token", token);
+        return server.client().Post(httplib::append_query_params("/v1/games", query).c_str(),
+                                    replay, "application/octet-stream");
+    }
+
+    // The secret start tokens are signed with, as the database keeps it.
+    std::string secret() {
+        std::unique_ptr<SqlConnection> connection;
+        if (GetParam() == TestDatabase::sqlite)
+            connection = std::make_unique<SqliteConnection>(database.substr(7));
+        else
+            connection = std::make_unique<PostgresConnection>(database);
+        return connection->query("SELECT secret FROM server_secret WHERE id = 1", {}).at(0).at(0);
+    }
+};
+
+json body(const httplib::Result& result) {
+    return json::parse(result->body);
+}
+
+// The three golden replays, submitted as a player would, score as kestrion --verify scores them,
+// and the table lists them in order.
+TEST_P(ServerApiTest, GoldenReplaysRankWithTheScoresVerifyPrints) {
+    auto server = start({"--rate", "0"});
+    std::map<std::string, std::int64_t> ids;
+    for (const char* name : goldenNames) {
+        const std::string replay = ReplayFiles::golden(name);
+        const ReplayFiles::Score expected = ReplayFiles::verified(replay);
+        ASSERT_GE(expected.score, 0) << name << ": kestrion --verify printed no score";
+        const auto result = submit(*server, replay, name);
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status, 201) << name << ": " << result->body;
+        const json answer = body(result);
+        EXPECT_EQ(answer.at("score"), expected.score) << name;
+        EXPECT_EQ(answer.at("shot_down"), expected.shotDown) << name;
+        EXPECT_EQ(answer.at("lives"), expected.lives) << name;
+        EXPECT_NEAR(answer.at("seconds").get<double>(), expected.seconds, 0.0005) << name;
+        EXPECT_GE(answer.at("place").get<int>(), 1);
+        ids[name] = answer.at("id");
+    }
+
+    const auto listed = server->client().Get("/v1/scores");
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->status, 200);
+    const json scores = body(listed).at("scores");
+    ASSERT_EQ(scores.size(), 3u);
+    for (size_t i = 0; i < scores.size(); ++i) {
+        EXPECT_EQ(scores[i].at("place"), i + 1);
+        EXPECT_EQ(scores[i].at("id"), ids[scores[i].at("name").get<std::string>()]);
+        EXPECT_TRUE(scores[i].contains("submitted"));
+        if (i == 0)
+            continue;
+        // Best first: more points, then the shorter time.
+        const json& above = scores[i - 1];
+        const json& below = scores[i];
+        EXPECT_TRUE(
+            above.at("score") > below.at("score") ||
+            (above.at("score") == below.at("score") && above.at("seconds") <= below.at("seconds")))
+            << above.dump() << " above " << below.dump();
+    }
+
+    // Each entry's replay comes back byte for byte, for anyone to verify.
+    for (const char* name : goldenNames) {
+        const auto replay =
+            server->client().Get(("/v1/games/" + std::to_string(ids[name]) + "/replay").c_str());
+        ASSERT_TRUE(replay);
+        EXPECT_EQ(replay->status, 200);
+        EXPECT_EQ(replay->body, ReplayFiles::golden(name)) << name;
+    }
+    const auto page = server->client().Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("<td>crash</td>"), std::string::npos) << page->body;
+    EXPECT_NE(page->body.find("/v1/games/" + std::to_string(ids["hunt"]) + "/replay"),
+              std::string::npos);
+    // Nothing was refused, so the log holds nothing.
+    EXPECT_EQ(server->errors().find("POST"), std::string::npos) << server->errors();
+}
+
+// A replay that is not one the server can rank is refused with 422 and says why; the game it
+// names, if any, is never entered.
+TEST_P(ServerApiTest, ReplaysThatDoNotVerifyAreRefusedWithTheirReason) {
+    auto server = start({"--rate", "0"});
+    const auto same = [](std::uint64_t, std::uint64_t ms) { return ms; };
+    const auto header = [](ReplayHeader&) {};
+    // The golden replays are of the first format; a copy through the game's reader and writer is
+    // of today's, and a copy of that copy is the same bytes.
+    const std::string crash = ReplayFiles::rewritten(ReplayFiles::golden("crash"), header, same);
+    ASSERT_TRUE(ReplayFiles::rewritten(crash, header, same) == crash);
+
+    // Frame 100 takes 20 ms instead of its 16 or 17: one byte of the file, and the state differs
+    // from the recording at the next checkpoint, after frame 120.
+    const std::string tampered =
+        ReplayFiles::rewritten(crash, header, [](std::uint64_t frame, std::uint64_t ms) {
+            return frame == 100 ? 20 : ms;
+        });
+    ASSERT_EQ(tampered.size(), crash.size());
+    int changed = 0;
+    for (size_t i = 0; i < crash.size(); ++i)
+        changed += crash[i] != tampered[i];
+    ASSERT_EQ(changed, 1);
+    const std::string otherVersion = ReplayFiles::rewritten(
+        crash, [](ReplayHeader& h) { h.simulationVersion = Simulation::version + 7; }, same);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string why; // a piece of the error
+        int frame;       // the frame named, or -1
+    } cases[] = {
+        {"a byte changed in a frame", tampered, "the state after frame 120 differs", 120},
+        {"junk", std::string(5000, 'x'), "is not a Kestrion replay", -1},
+        {"empty", "", "is empty", -1},
+        {"cut short", crash.substr(0, crash.size() / 2), "is cut short", -1},
+        {"another simulation", otherVersion,
+         "simulation version " + std::to_string(Simulation::version + 7), -1},
+    };
+    for (const auto& c : cases) {
+        const auto result = submit(*server, c.bytes, "tester");
+        ASSERT_TRUE(result) << c.name;
+        EXPECT_EQ(result->status, 422) << c.name << ": " << result->body;
+        const json answer = body(result);
+        EXPECT_NE(answer.at("error").get<std::string>().find(c.why), std::string::npos)
+            << c.name << ": " << answer.dump();
+        if (c.frame >= 0)
+            EXPECT_EQ(answer.at("frame"), c.frame) << c.name;
+        else
+            EXPECT_FALSE(answer.contains("frame")) << c.name;
+    }
+    const auto listed = server->client().Get("/v1/scores");
+    ASSERT_TRUE(listed);
+    EXPECT_TRUE(body(listed).at("scores").empty());
+    // Each refusal is one line of the log.
+    const std::string log = server->errorLines(5);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5) << log;
+    EXPECT_NE(log.find("422 the state after frame 120 differs"), std::string::npos) << log;
+}
+
+// A million one-byte frames and a file of many megabytes cost the server little: the first is
+// refused where its first checkpoint is missing, the second before it is read.
+TEST_P(ServerApiTest, HostileFilesGetTheirFourHundreds) {
+    auto server = start({"--rate", "0", "--workers", "1"});
+    const std::string crash = ReplayFiles::golden("crash");
+    // The header of a real replay, then a million frames of 16 ms (one byte each, 0x40).
+    ReplayHeader header;
+    ReplayFiles::rewritten(
+        crash, [&header](ReplayHeader& h) { header = h; },
+        [](std::uint64_t, std::uint64_t ms) { return ms; });
+    const std::string million = header.encode() + std::string(1000000, '\x40');
+    const auto refused = submit(*server, million, "flood");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 422) << refused->body;
+
+    const std::string threeMegabytes(3 * 1024 * 1024, '\x40');
+    const auto tooLarge = submit(*server, threeMegabytes, "flood");
+    ASSERT_TRUE(tooLarge);
+    EXPECT_EQ(tooLarge->status, 413);
+    EXPECT_NE(body(tooLarge).at("error").get<std::string>().find("2097152"), std::string::npos);
+
+    // The server still answers as before.
+    const auto accepted = submit(*server, ReplayFiles::golden("hunt"), "after");
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->status, 201) << accepted->body;
+}
+
+// The same bytes twice: the second answer names the first entry.
+TEST_P(ServerApiTest, TheSameBytesTwiceAreAConflict) {
+    auto server = start({"--rate", "0"});
+    const std::string drift = ReplayFiles::golden("drift");
+    const auto first = submit(*server, drift, "first");
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 201) << first->body;
+    const auto again = submit(*server, drift, "second");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 409);
+    EXPECT_EQ(body(again).at("id"), body(first).at("id"));
+    EXPECT_EQ(body(server->client().Get("/v1/scores")).at("scores").size(), 1u);
+}
+
+// A name is 1 to 24 printable characters of UTF-8; the name is checked before the replay.
+TEST_P(ServerApiTest, NamesAreCheckedFirst) {
+    auto server = start({"--rate", "0"});
+    const std::string junk = "not a replay";
+    const struct {
+        const char* name;
+        std::string given;
+        int status;
+    } cases[] = {
+        {"empty", "", 400},
+        {"25 characters", std::string(25, 'a'), 400},
+        {"24 characters", std::string(24, 'a'), 422},
+        {"24 characters of two bytes",
+         [] {
+             std::string s;
+             for (int i = 0; i < 24; ++i)
+                 s += "\xc3\xa9";
+             return s;
+         }(),
+         422},
+        {"letters, space, emoji", "Zo\xc3\xab \xf0\x9f\x9a\x80", 422},
+        {"a newline", "ab\ncd", 400},
+        {"a tab", "ab\tcd", 400},
+        {"a NUL", std::string("ab\0cd", 5), 400},
+        {"invalid UTF-8", "ab\xff", 400},
+        {"an overlong slash", "a\xc0\xaf", 400},
+        {"a right-to-left override",
+         "a\xe2\x80\xae"
+         "b",
+         400},
+        {"DEL", "a\x7f", 400},
+    };
+    for (const auto& c : cases) {
+        const auto result = submit(*server, junk, c.given);
+        ASSERT_TRUE(result) << c.name;
+        EXPECT_EQ(result->status, c.status) << c.name << ": " << result->body;
+        EXPECT_TRUE(body(result).contains("error")) << c.name;
+    }
+    const auto nameless = server->client().Post("/v1/games", junk, "application/octet-stream");
+    ASSERT_TRUE(nameless);
+    EXPECT_EQ(nameless->status, 400);
+}
+
+// More submissions from one address than the rate allows get 429 with the time to wait.
+TEST_P(ServerApiTest, SubmittingFasterThanTheRateIsRefused) {
+    auto server = start({"--rate", "2"});
+    const auto first = submit(*server, "junk", "a");
+    const auto second = submit(*server, "junk", "a");
+    const auto third = submit(*server, ReplayFiles::golden("hunt"), "a");
+    ASSERT_TRUE(first && second && third);
+    // Two in a minute are taken, but a minute may turn between them: then the third is taken too.
+    if (third->status != 429) {
+        const auto fourth = submit(*server, "junk", "a");
+        const auto fifth = submit(*server, "junk", "a");
+        ASSERT_TRUE(fourth && fifth);
+        EXPECT_EQ(fifth->status, 429) << "five submissions in a minute at most once turned";
+        return;
+    }
+    EXPECT_EQ(first->status, 422);
+    EXPECT_EQ(second->status, 422);
+    EXPECT_TRUE(third->has_header("Retry-After"));
+    const int wait = std::stoi(third->get_header_value("Retry-After"));
+    EXPECT_GE(wait, 1);
+    EXPECT_LE(wait, 60);
+}
+
+// The list's limit: 10 by default, 1 to 100.
+TEST_P(ServerApiTest, TheListTakesALimitOfOneToAHundred) {
+    auto server = start({"--rate", "0"});
+    for (const char* name : goldenNames)
+        ASSERT_EQ(submit(*server, ReplayFiles::golden(name), name)->status, 201);
+    const struct {
+        const char* query;
+        int status;
+        size_t entries;
+    } cases[] = {
+        {"", 200, 3},           {"?limit=1", 200, 1},  {"?limit=100", 200, 3}, {"?limit=0", 400, 0},
+        {"?limit=101", 400, 0}, {"?limit=-1", 400, 0}, {"?limit=ten", 400, 0}, {"?limit=", 400, 0},
+    };
+    for (const auto& c : cases) {
+        const auto result = server->client().Get((std::string("/v1/scores") + c.query).c_str());
+        ASSERT_TRUE(result) << c.query;
+        EXPECT_EQ(result->status, c.status) << c.query;
+        if (c.status == 200)
+            EXPECT_EQ(body(result).at("scores").size(), c.entries) << c.query;
+        else
+            EXPECT_TRUE(body(result).contains("error")) << c.query;
+    }
+    for (const char* missing : {"/v1/games/999/replay", "/v1/games/abc/replay", "/v2/nothing"}) {
+        const auto result = server->client().Get(missing);
+        ASSERT_TRUE(result) << missing;
+        EXPECT_EQ(result->status, 404) << missing;
+        EXPECT_TRUE(body(result).contains("error")) << missing;
+    }
+}
+
+// A submission with a start token must arrive no sooner after the token than its replay's play
+// time; a token the server did not sign is refused.
+TEST_P(ServerApiTest, ReplaysArrivingSoonerThanTheyCouldBePlayedAreRefused) {
+    auto server = start({"--rate", "0"});
+    const auto started = server->client().Get("/v1/start");
+    ASSERT_TRUE(started);
+    ASSERT_EQ(started->status, 200);
+    const json token = body(started);
+    const std::string fresh = token.at("token");
+    const std::int64_t issued = token.at("time");
+    // The crash replay is over a minute of play: it cannot have been played since the token.
+    const std::string played = ReplayFiles::verified(ReplayFiles::golden("crash")).recordedSeconds;
+    ASSERT_GT(std::stod(played), 60.0);
+    const auto soon = submit(*server, ReplayFiles::golden("crash"), "hasty", fresh);
+    ASSERT_TRUE(soon);
+    EXPECT_EQ(soon->status, 422) << soon->body;
+    EXPECT_NE(
+        body(soon).at("error").get<std::string>().find("sooner than its " + played + " s of play"),
+        std::string::npos)
+        << soon->body;
+
+    // A token of the same form, issued by this server long enough before, lets it in.
+    const std::string text = "1." + std::to_string(issued - 100000);
+    const std::string early = text + "." + Digest::hmacSha256(secret(), text);
+    const auto patient = submit(*server, ReplayFiles::golden("crash"), "patient", early);
+    ASSERT_TRUE(patient);
+    EXPECT_EQ(patient->status, 201) << patient->body;
+
+    for (const std::string& forged :
+         {text + "." + std::string(64, '0'), std::string("1.123"), std::string("."),
+          "1." + std::to_string(issued - 100000) + "0." + early.substr(early.rfind('.') + 1)}) {
+        const auto refused = submit(*server, ReplayFiles::golden("hunt"), "forger", forged);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400) << forged;
+    }
+}
+
+// An entry answered 201 is on the disk: a server killed with SIGKILL right after answering keeps
+// it, and a new server on the same database lists it.
+TEST_P(ServerApiTest, AnEntryAnsweredSurvivesAKill) {
+    const std::string replay = ReplayFiles::golden("hunt");
+    std::int64_t id = 0;
+    {
+        auto server = start({"--rate", "0"});
+        const auto result = submit(*server, replay, "survivor");
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status, 201);
+        server->signal(SIGKILL);
+        const int status = server->wait();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        id = body(result).at("id");
+    }
+    auto again = start({"--rate", "0"});
+    const json scores = body(again->client().Get("/v1/scores")).at("scores");
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0].at("id"), id);
+    EXPECT_EQ(scores[0].at("name"), "survivor");
+    EXPECT_EQ(again->client().Get(("/v1/games/" + std::to_string(id) + "/replay").c_str())->body,
+              replay);
+}
+
+// SIGTERM lets a submission being verified finish and be answered, then the server ends.
+TEST_P(ServerApiTest, SigtermFinishesTheRequestsInFlight) {
+    auto server = start({"--rate", "0"});
+    const std::string replay = ReplayFiles::golden("crash");
+    auto answer = std::async(std::launch::async, [&] { return submit(*server, replay, "late"); });
+    // Sent while its verifier runs; should the verifier have finished first, the request is
+    // still in flight or answered, and the rule holds all the same.
+    while (!server->verifying() &&
+           answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+    }
+    server->signal(SIGTERM);
+    const auto result = answer.get();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 201) << result->body;
+    const int status = server->wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    auto again = start({"--rate", "0"});
+    EXPECT_EQ(body(again->client().Get("/v1/scores")).at("scores").size(), 1u);
+}
+
+// Several clients at once, with two verifiers: every submission gets its own right answer.
+TEST_P(ServerApiTest, ConcurrentSubmissionsAreEachAnsweredRightly) {
+    auto server = start({"--rate", "0", "--workers", "2"});
+    std::vector<std::future<httplib::Result>> answers;
+    const std::vector<std::string> replays = {
+        ReplayFiles::golden("crash"), ReplayFiles::golden("drift"), ReplayFiles::golden("hunt"),
+        "junk", ReplayFiles::golden("drift")};
+    for (size_t i = 0; i < replays.size(); ++i)
+        answers.push_back(std::async(std::launch::async, [&, i] {
+            return submit(*server, replays[i], "client" + std::to_string(i));
+        }));
+    std::map<int, int> statuses;
+    for (auto& answer : answers) {
+        const auto result = answer.get();
+        ASSERT_TRUE(result);
+        ++statuses[result->status];
+    }
+    // The two drift submissions race: one is entered, the other is told of it.
+    EXPECT_EQ(statuses[201], 3);
+    EXPECT_EQ(statuses[409], 1);
+    EXPECT_EQ(statuses[422], 1);
+    EXPECT_EQ(body(server->client().Get("/v1/scores")).at("scores").size(), 3u);
+}
+
+// Two servers on one database keep no state of their own: a token of one is good at the other, the
+// same bytes are entered once, and the rate is counted for both.
+TEST_P(ServerApiTest, SeveralServersShareOneDatabase) {
+    auto first = start({"--rate", "3"});
+    auto second = start({"--rate", "3"});
+    const auto started = first->client().Get("/v1/start");
+    ASSERT_TRUE(started);
+    const std::string token = body(started).at("token");
+    const std::string hunt = ReplayFiles::golden("hunt");
+    // hunt is 20 s of play: the token is refused for arriving too soon, by the server that did
+    // not issue it, which shows the secret is shared (a forged token would be a 400).
+    const auto soon = submit(*second, hunt, "b", token);
+    ASSERT_TRUE(soon);
+    EXPECT_EQ(soon->status, 422) << soon->body;
+    const auto entered = submit(*first, hunt, "a");
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(entered->status, 201) << entered->body;
+    const auto again = submit(*second, hunt, "b");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 409) << again->body;
+    EXPECT_EQ(body(again).at("id"), body(entered).at("id"));
+    // Three submissions went in this minute, through both; a fourth is one too many, unless the
+    // minute turned since the first.
+    const auto fourth = submit(*first, "junk", "a");
+    const auto fifth = submit(*second, "junk", "b");
+    ASSERT_TRUE(fourth && fifth);
+    EXPECT_TRUE(fourth->status == 429 || fifth->status == 429)
+        << fourth->status << " " << fifth->status;
+    EXPECT_EQ(body(second->client().Get("/v1/scores")).at("scores").size(), 1u);
+}
+
+// The page links each game to its replay and, with a game page, to the browser build playing it;
+// --web serves that build under /play/.
+TEST_P(ServerApiTest, ThePageLinksEachGameToTheBrowserBuild) {
+    const std::string web = ReplayFiles::scratch("web");
+    std::filesystem::create_directories(web);
+    ReplayFiles::write(web + "/kestrion.html", "<title>the game</title>");
+    auto own = start({"--rate", "0", "--web", web});
+    ASSERT_EQ(submit(*own, ReplayFiles::golden("hunt"), "<b>Ada</b>")->status, 201);
+    const std::string page = own->client().Get("/")->body;
+    EXPECT_NE(page.find("href=\"/play/kestrion.html?replay=%2Fv1%2Fgames%2F1%2Freplay\""),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<td>&lt;b&gt;Ada&lt;/b&gt;</td>"), std::string::npos) << page;
+    const auto game = own->client().Get("/play/kestrion.html");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->status, 200);
+    EXPECT_EQ(game->body, "<title>the game</title>");
+
+    // A page elsewhere gets the replay's whole address.
+    auto elsewhere = start({"--rate", "0", "--game-page", "https://example.org/kestrion.html"});
+    EXPECT_NE(elsewhere->client().Get("/")->body.find(
+                  "https://example.org/kestrion.html?replay=http%3A%2F%2F127.0.0.1%3A" +
+                  std::to_string(elsewhere->port) + "%2Fv1%2Fgames%2F1%2Freplay"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ServerApiTest,
+                         testing::Values(TestDatabase::sqlite, TestDatabase::postgresql),
+                         [](const testing::TestParamInfo<TestDatabase::Backend>& info) {
+                             return std::string(TestDatabase::name(info.param));
+                         });
+
+} // namespace

@@ -1,0 +1,104 @@
+// kestrion --submit against a real score server: the place and score the server found, the
+// server's reason, and a server that cannot be reached, each with its exit status.
+#include "server/support/ReplayFiles.h"
+#include "server/support/ServerProcess.h"
+#include "server/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+namespace {
+
+struct Outcome {
+    int status;         // the exit status
+    std::string output; // standard output and error
+};
+
+Outcome submit(const std::vector<std::string>& arguments) {
+    std::string command = std::string("'") + KESTRION_BINARY + "'";
+    for (const std::string& argument : arguments)
+        command += " '" + argument + "'";
+    command += " 2>&1";
+    Outcome run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        run.output += buffer;
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(SubmitTest, TheServerSaysThePlaceAndTheScoreOrWhyNot) {
+    std::string why;
+    const std::string database = TestDatabase::create(TestDatabase::sqlite, &why);
+    ServerProcess server({"--db", database, "--data", KESTRION_DATA_DIR, "--rate", "0"});
+    ASSERT_TRUE(server.running()) << server.errors();
+    const std::string hunt = ReplayFiles::scratch("hunt.kreplay");
+    ReplayFiles::write(hunt, ReplayFiles::golden("hunt"));
+    const ReplayFiles::Score score = ReplayFiles::verified(ReplayFiles::golden("hunt"));
+    const std::string junk = ReplayFiles::scratch("junk.kreplay");
+    ReplayFiles::write(junk, "GIF89a");
+
+    const Outcome ranked = submit({"--submit", hunt, "--name", "Ada", "--server", server.url()});
+    EXPECT_EQ(ranked.status, 0) << ranked.output;
+    char expected[160];
+    std::snprintf(expected, sizeof expected,
+                  "Place 1 on %s: %d points, %d shot down, %.3f s of play, %d lives left (entry 1)",
+                  server.url().c_str(), score.score, score.shotDown, score.seconds, score.lives);
+    EXPECT_NE(ranked.output.find(expected), std::string::npos) << ranked.output;
+
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"the same again",
+         {"--submit", hunt, "--name", "Ada", "--server", server.url() + "/"},
+         1,
+         "(409): the same replay was submitted before (entry 1)"},
+        {"junk",
+         {"--submit", junk, "--name", "Ada", "--server", server.url()},
+         1,
+         "(422): the replay is not a Kestrion replay"},
+        {"a name too long",
+         {"--submit", hunt, "--name", std::string(30, 'x'), "--server", server.url()},
+         1,
+         "(400): the name is 30 characters long"},
+        {"no file",
+         {"--submit", hunt + ".gone", "--name", "Ada", "--server", server.url()},
+         1,
+         "cannot be read"},
+        {"no name",
+         {"--submit", hunt, "--server", server.url()},
+         2,
+         "option '--submit' needs --name NAME and --server URL"},
+        {"not an address",
+         {"--submit", hunt, "--name", "Ada", "--server", "localhost:1"},
+         2,
+         "is not a server's address"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = submit(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
+    }
+
+    // Once the server is gone, its address no longer answers.
+    const std::string gone = server.url();
+    server.signal(SIGKILL);
+    server.wait();
+    const Outcome unreachable = submit({"--submit", hunt, "--name", "Ada", "--server", gone});
+    EXPECT_EQ(unreachable.status, 2) << unreachable.output;
+    EXPECT_NE(unreachable.output.find("cannot reach the score server " + gone), std::string::npos)
+        << unreachable.output;
+}
+
+} // namespace
