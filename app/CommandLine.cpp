@@ -1,12 +1,25 @@
 // CommandLine: the program's own options, read before GLUT sees the command line.
 #include "app/CommandLine.h"
 
+#include "settings/SettingsFile.h"
+
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-enum class Option { help, version, mute, record, noRecord, replay, verify, fps, speed };
+enum class Option {
+    help,
+    version,
+    mute,
+    record,
+    noRecord,
+    replay,
+    verify,
+    fps,
+    speed,
+    writeSettings
+};
 
 // The game's own options: a new one is a line here and a case in the constructor.
 const struct {
@@ -26,6 +39,8 @@ const struct {
     {"--verify", "FILE", "check the game recorded in FILE without showing it", Option::verify},
     {"--speed", "N", "watch a replay N times as fast (0: as fast as it goes; default 1)",
      Option::speed},
+    {"--write-settings", nullptr, "write the settings file with the defaults and exit",
+     Option::writeSettings},
 };
 
 // GLUT's own options on X11, passed on to glutInit untouched.
@@ -70,7 +85,8 @@ CommandLine::CommandLine(int argc, const char* const* argv)
         if (action == showHelp || action == showVersion)
             return;
         if (action != play && action != chosen)
-            fail(std::string("option '") + name + "' cannot go with --replay or --verify");
+            fail(std::string("option '") + name +
+                 "' cannot go with --replay, --verify or --write-settings");
         else
             action = chosen;
     };
@@ -124,6 +140,9 @@ CommandLine::CommandLine(int argc, const char* const* argv)
                 replayFile = value;
                 choose(Action::verify, arg);
                 break;
+            case Option::writeSettings:
+                choose(Action::writeSettings, arg);
+                break;
             }
         }
         for (const auto& option : glutOptions)
@@ -168,12 +187,9 @@ std::string CommandLine::usage() const {
         text += "  " + name + option.help + "\n";
     }
     text += "\nGLUT options: -display DISPLAY, -geometry WxH+X+Y, -iconic, -direct, -indirect,\n"
-            "-gldebug, -sync.\n"
-            "\nKeys: q / a thrust forwards / backwards, w reverse the direction of flight,\n"
-            "space fire, arrow keys thrust up, down, left and right, s continue after a death,\n"
-            "p pause and go on, Enter a new game once the last life is gone,\n"
-            "F11 full screen on and off, Esc quit.\n"
-            "\nEach game is recorded into $XDG_STATE_HOME/kestrion/replays (by default\n"
+            "-gldebug, -sync.\n";
+    text += "\n" + SettingsFile::keysHelp();
+    text += "\nEach game is recorded into $XDG_STATE_HOME/kestrion/replays (by default\n"
             "~/.local/state/kestrion/replays), which keeps the newest 20.\n"
             "\nEnvironment: KESTRION_DATA_DIR names a folder holding the game's data files;\n"
             "KESTRION_MUTE set to anything but 0 plays without sound; KESTRION_NO_RECORD set\n"
@@ -199,6 +215,7 @@ int CommandLine::respond(std::FILE* out, std::FILE* err) const {
     case play:
     case replay:
     case verify:
+    case writeSettings:
         break;
     }
     return -1;

@@ -6,7 +6,7 @@
 
 class CommandLine {
 public:
-    enum Action { play, replay, verify, showHelp, showVersion, usageError };
+    enum Action { play, replay, verify, writeSettings, showHelp, showVersion, usageError };
 
     // Frames a second when --fps is not given: the display's refresh rate.
     static constexpr int displayRate = -1;

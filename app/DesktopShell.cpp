@@ -1,5 +1,5 @@
-// DesktopShell: what the desktop window answers itself, outside the game: Esc, F11, closing, and
-// hiding the window.
+// DesktopShell: what the desktop window answers itself, outside the game: the quit and full-screen
+// keys, closing, and hiding the window.
 #include "app/DesktopShell.h"
 
 #include <GL/freeglut.h>
@@ -21,18 +21,12 @@ void DesktopShell::quit() {
     glutLeaveMainLoop();
 }
 
-bool DesktopShell::tookCharacter(unsigned char key) {
-    if (key != escape)
-        return false;
+void DesktopShell::quitKey() {
     quit();
-    return true;
 }
 
-bool DesktopShell::tookSpecial(int key) {
-    if (key != GLUT_KEY_F11)
-        return false;
+void DesktopShell::toggleFullScreen() {
     glutFullScreenToggle();
-    return true;
 }
 
 void DesktopShell::close() {

@@ -1,11 +1,9 @@
-// DesktopShell: what the desktop window answers itself, outside the game: Esc, F11, closing, and
-// hiding the window.
+// DesktopShell: what the desktop window answers itself, outside the game: the quit and full-screen
+// keys, closing, and hiding the window.
 #pragma once
 
 class DesktopShell {
 public:
-    static const unsigned char escape = 27; // character code of Esc
-
     // Once the window exists: closing it returns from the main loop, and then onClose, called
     // while the window's GL context is still current, releases the game; iconifying or hiding it
     // calls onHide.
@@ -15,10 +13,9 @@ public:
     // itself, the last picture stays.
     static void quit();
 
-    // Each returns true when the key was the window's own (Esc ends the game, F11 toggles full
-    // screen): the shell has acted on it, and it must not reach the game's key table.
-    static bool tookCharacter(unsigned char key);
-    static bool tookSpecial(int key);
+    // The quit key: on the desktop it ends the game; in the browser it leaves full screen.
+    static void quitKey();
+    static void toggleFullScreen();
 
     // Run what attach was given, once the window closes or is hidden; nothing before attach.
     static void close();

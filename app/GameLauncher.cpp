@@ -1,11 +1,11 @@
 // GameLauncher: makes the one Game once the window exists, with its sound and its frame pacing,
-// answers the keys that act on the whole game (pause, a new game), and releases all of it when
-// the game ends.
+// answers the actions on the whole game (pause, a new game, help, the sound), and releases all of
+// it when the game ends.
 #include "app/GameLauncher.h"
 
 #include "app/CommandLine.h"
-#include "app/FramePacer.h"
 #include "app/ExplosionWarmUp.h"
+#include "app/FramePacer.h"
 #include "app/Game.h"
 #include "core/Random.h"
 #include "core/SpaceObject.h"
@@ -13,8 +13,10 @@
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayFormat.h"
 #include "replay/ReplayRecorder.h"
+#include "settings/Settings.h"
 #include "sound/SoundStage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -25,6 +27,9 @@ std::string GameLauncher::recordFile;
 std::string GameLauncher::recordFolder;
 int GameLauncher::recordedGames = 0;
 FramePacer* GameLauncher::pacer = nullptr;
+ScreenNotes GameLauncher::notes;
+int GameLauncher::volumePercent = Settings::defaultVolume;
+bool GameLauncher::soundOff = false;
 
 GameLauncher::GameLauncher() = default;
 
@@ -39,6 +44,10 @@ GameLauncher::~GameLauncher() {
 // the launcher's callers through current().
 void GameLauncher::start() {
     game = new Game();
+    game->notes = &notes;
+    notes = ScreenNotes();
+    notes.startGame();
+    volumePercent = Settings::active.volume;
     ExplosionWarmUp::run();
 }
 
@@ -54,6 +63,8 @@ void GameLauncher::startSound() {
     if (game == nullptr || sound != nullptr)
         return;
     sound = new SoundStage();
+    soundOff = false;
+    applyVolume();
     sound->start();
     game->observer = sound;
     if (game->paused)
@@ -133,21 +144,38 @@ void GameLauncher::stop() {
     SpaceObject::deleteList();
 }
 
-bool GameLauncher::answerKey(unsigned char key) {
+void GameLauncher::togglePause() {
     GlutWindow* window = GlutWindow::instance;
-    if (key == pauseKey) {
-        if (window != nullptr && window->paused)
-            resume();
-        else
-            pause();
-        return true;
-    }
-    if (key != newGameKey)
-        return false;
-    // Before the last life is gone Enter does nothing, so that it cannot end a game by accident.
+    if (window != nullptr && window->paused)
+        resume();
+    else
+        pause();
+}
+
+void GameLauncher::newGameWhenOver() {
     if (game != nullptr && !game->paused && game->player != nullptr && game->player->lastLifeGone())
         newGame();
-    return true;
+}
+
+void GameLauncher::toggleHelp() {
+    GlutWindow* window = GlutWindow::instance;
+    if (window == nullptr)
+        return;
+    if (notes.helpShown()) {
+        resume();
+        return;
+    }
+    notes.showHelp(true);
+    if (window->paused)
+        redrawPaused();
+    else
+        pause();
+}
+
+void GameLauncher::redrawPaused() {
+    GlutWindow* window = GlutWindow::instance;
+    if (window != nullptr && window->paused)
+        window->display();
 }
 
 void GameLauncher::pause() {
@@ -163,9 +191,46 @@ void GameLauncher::resume() {
     GlutWindow* window = GlutWindow::instance;
     if (window == nullptr || !window->paused)
         return;
+    notes.showHelp(false);
     window->resume();
     if (sound != nullptr)
         sound->resume();
+}
+
+// A square of the fraction: the ear hears loudness about so, and each step sounds alike.
+void GameLauncher::applyVolume() {
+    const float fraction = static_cast<float>(volumePercent) / Settings::maxVolume;
+    if (sound != nullptr)
+        sound->setVolume(soundOff ? 0.0f : fraction * fraction);
+}
+
+void GameLauncher::noteVolume() {
+    if (sound != nullptr && !sound->running())
+        notes.note("No sound: no audio device");
+    else if (!soundOn())
+        notes.note("Sound off");
+    else
+        notes.note("Volume " + std::to_string(volumePercent) + " %");
+    redrawPaused();
+}
+
+void GameLauncher::toggleMute() {
+    if (sound == nullptr)
+        startSound();
+    else
+        soundOff = !soundOff;
+    applyVolume();
+    noteVolume();
+}
+
+void GameLauncher::changeVolume(int percent) {
+    setVolume(volumePercent + percent);
+    noteVolume();
+}
+
+void GameLauncher::setVolume(int percent) {
+    volumePercent = std::min(Settings::maxVolume, std::max(0, percent));
+    applyVolume();
 }
 
 void GameLauncher::newGame() {
@@ -179,6 +244,7 @@ void GameLauncher::newGame() {
     game->buildScene();
     if (sound != nullptr)
         sound->newScene();
+    notes.startGame();
     game->clearKeys();
     startRecording(recordFile, recordFolder);
     // Making the scene takes a while; the new game's first frame is a normal one all the same.

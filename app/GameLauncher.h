@@ -1,7 +1,9 @@
 // GameLauncher: makes the one Game once the window exists, with its sound and its frame pacing,
-// answers the keys that act on the whole game (pause, a new game), and releases all of it when
-// the game ends.
+// answers the actions on the whole game (pause, a new game, help, the sound), and releases all of
+// it when the game ends.
 #pragma once
+
+#include "app/ScreenNotes.h"
 
 #include <string>
 
@@ -12,9 +14,6 @@ class SoundStage;
 
 class GameLauncher {
 public:
-    static const unsigned char pauseKey = 'p';
-    static const unsigned char newGameKey = 13; // character code of Enter
-
     GameLauncher();
     ~GameLauncher();
 
@@ -38,12 +37,29 @@ public:
 
     static Game* current(); // the game, until it ends
 
-    // 'p' pauses and resumes; Enter starts a new game once the last life is gone. Returns true
-    // when the key was one of them: it must not reach the game's key table.
-    static bool answerKey(unsigned char key);
-    // The window's frame cycle and the sound stop and go on together. Either is safe to repeat.
+    // The pause key: pauses, or lets a paused game go on.
+    static void togglePause();
+    // The new-game key: a new game once the last life is gone, before that nothing, so that it
+    // cannot end a game by accident.
+    static void newGameWhenOver();
+    // The help key: pauses and shows the keys, or lets the game go on.
+    static void toggleHelp();
+    // The window's frame cycle and the sound stop and go on together. Either is safe to repeat;
+    // going on puts the help away.
     static void pause();
     static void resume();
+
+    // The mute key: sound off, or on again at its volume (started now if the game began muted).
+    static void toggleMute();
+    // The volume keys: percent more or less, within 0 to Settings::maxVolume; it holds across
+    // pauses and new games.
+    static void changeVolume(int percent);
+    // The volume from now on, percent, as the settings give it.
+    static void setVolume(int percent);
+    static int volume() { return volumePercent; }
+    static bool soundOn() { return sound != nullptr && !soundOff; }
+
+    static const ScreenNotes& screenNotes() { return notes; }
     // Frees every object of the game and makes the scene again as at the program's start.
     static void newGame();
 
@@ -55,4 +71,12 @@ private:
     static std::string recordFolder; // the replay folder, or empty
     static int recordedGames;        // games recorded so far in this run
     static FramePacer* pacer;        // null until pace
+    static ScreenNotes notes;        // help, notes and the first seconds' hint over the picture
+    static int volumePercent;        // master volume, 0 to Settings::maxVolume
+    static bool soundOff;            // muted by the mute key
+
+    static void applyVolume();
+    static void noteVolume();
+    // Draws the paused picture again, with what changed over it.
+    static void redrawPaused();
 };

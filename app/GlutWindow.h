@@ -20,7 +20,8 @@ public:
     // Set before the window is made to make it without GLUT: a key table and no callbacks, for
     // checking a replay where there is no display. GL calls then go to no context and do nothing.
     static bool withoutDisplay;
-    // True unless a replay drives the game: presses then reach only Esc and F11, not the table.
+    // True unless a replay drives the game: presses then reach only the actions on the window and
+    // the sound, not the table.
     static bool playerKeys;
 
     // A frame time measured in whole milliseconds, in seconds as the frame cycle takes it.

@@ -1,12 +1,15 @@
 // SceneView: the 3-D window whose idle call runs the whole frame cycle.
 #include "app/SceneView.h"
 
+#include "app/ScreenNotes.h"
+
 #include "core/HitCandidates.h"
 #include "core/ObjectType.h"
 #include "core/SpaceObject.h"
 #include "objects/FrameObserver.h"
 #include "objects/Photon.h"
 #include "objects/PlayerShip.h"
+#include "settings/Settings.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
@@ -14,7 +17,7 @@
 #include <algorithm>
 
 SceneView::SceneView(int width, int height, const char*)
-    : sceneRoot(nullptr), player(nullptr), observer(nullptr), recorder(nullptr) {
+    : sceneRoot(nullptr), player(nullptr), observer(nullptr), recorder(nullptr), notes(nullptr) {
     project(width, height);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_DEPTH_TEST);
@@ -56,6 +59,8 @@ void SceneView::reshape(int width, int height) {
 
 void SceneView::idle(float dt) {
     simulate(dt);
+    if (notes != nullptr)
+        notes->advance(dt);
     render();
 }
 
@@ -97,6 +102,8 @@ void SceneView::render() {
     gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
 
     sceneRoot->drawChain();
+    if (notes != nullptr)
+        notes->draw(Settings::active);
     glutSwapBuffers();
 }
 

@@ -4,6 +4,7 @@
 #include "app/GlutWindow.h"
 
 class FrameObserver;
+class ScreenNotes;
 class SpaceObject;
 class PlayerShip;
 
@@ -13,6 +14,7 @@ public:
     PlayerShip* player;      // the player's ship: controls, camera, never swept out
     FrameObserver* observer; // reads every simulated frame (the sound); null for none, not owned
     FrameObserver* recorder; // reads every simulated frame to record it; null for none, not owned
+    ScreenNotes* notes;      // drawn over each picture and told the time played; null, not owned
 
     SceneView(int width, int height, const char* title);
     // Draws the paused picture again when the window shows it anew; otherwise the next frame does.

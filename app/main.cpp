@@ -10,6 +10,7 @@
 #include "app/ReplayPlayer.h"
 #include "input/Gamepads.h"
 #include "replay/ReplayFolder.h"
+#include "settings/SettingsFile.h"
 
 #include <GL/glut.h>
 
@@ -24,10 +25,13 @@ int main(int argc, char** argv) {
     const int status = commandLine.respond(stdout, stderr);
     if (status >= 0)
         return status;
+    if (commandLine.action == CommandLine::writeSettings)
+        return SettingsFile::writeDefaults(SettingsFile::path(), stdout, stderr);
     DataFolder::enter();
     if (commandLine.action == CommandLine::verify)
         return ReplayPlayer::verify(commandLine.replayFile, stdout, stderr);
 
+    Settings::active = SettingsFile::read(SettingsFile::path(), stderr);
     const bool muted = MuteOption::muted(commandLine.muted);
     CommandLine::leaveGlutOptions(argc, argv);
     GlutSetup::openWindow(argc, argv);
