@@ -28,9 +28,12 @@ run: build
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure $(CTEST_RETRY) -j $(JOBS)
 
-# Records the golden replays again: only for a change meant to alter the game.
+# Records the golden replays again, and the scores they earn: only for a change meant to alter the
+# game.
 golden: build
 	cd $(BUILD)/data && ../tests/kestrion_golden_player $(abspath tests/golden)
+	cd $(BUILD)/data && for replay in $(abspath tests/golden)/*.kreplay; do \
+		../kestrion --verify "$$replay" | sed 's/.*; //' > "$${replay%.kreplay}.score" || exit 1; done
 
 # The Debian package of the build, kestrion_<version>_amd64.deb in $(BUILD).
 package: build

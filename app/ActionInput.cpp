@@ -39,6 +39,7 @@ void ActionInput::pressKey(const Key& key) {
     if (key != Key::named("Escape")) {
         Settings::active.bindings.bind(action, {key});
         bound = key;
+        GameLauncher::keysChanged();
     }
     if (done != nullptr)
         done(action, bound);

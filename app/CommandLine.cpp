@@ -18,6 +18,7 @@ enum class Option {
     verify,
     fps,
     speed,
+    scores,
     writeSettings
 };
 
@@ -39,6 +40,7 @@ const struct {
     {"--verify", "FILE", "check the game recorded in FILE without showing it", Option::verify},
     {"--speed", "N", "watch a replay N times as fast (0: as fast as it goes; default 1)",
      Option::speed},
+    {"--scores", nullptr, "print the high-score table and exit", Option::scores},
     {"--write-settings", nullptr, "write the settings file with the defaults and exit",
      Option::writeSettings},
 };
@@ -86,7 +88,7 @@ CommandLine::CommandLine(int argc, const char* const* argv)
             return;
         if (action != play && action != chosen)
             fail(std::string("option '") + name +
-                 "' cannot go with --replay, --verify or --write-settings");
+                 "' cannot go with --replay, --verify, --scores or --write-settings");
         else
             action = chosen;
     };
@@ -140,6 +142,9 @@ CommandLine::CommandLine(int argc, const char* const* argv)
                 replayFile = value;
                 choose(Action::verify, arg);
                 break;
+            case Option::scores:
+                choose(Action::showScores, arg);
+                break;
             case Option::writeSettings:
                 choose(Action::writeSettings, arg);
                 break;
@@ -189,7 +194,11 @@ std::string CommandLine::usage() const {
     text += "\nGLUT options: -display DISPLAY, -geometry WxH+X+Y, -iconic, -direct, -indirect,\n"
             "-gldebug, -sync.\n";
     text += "\n" + SettingsFile::keysHelp();
-    text += "\nEach game is recorded into $XDG_STATE_HOME/kestrion/replays (by default\n"
+    text += "\nThe display shows the score, the enemy ships left, the lives and the time of play.\n"
+            "Each enemy ship your photons destroy scores 100; when the last one is gone, each\n"
+            "life left scores 50 more (ties go to the shorter time). The best ten games are kept\n"
+            "in $XDG_STATE_HOME/kestrion/scores.json with their replays; --scores lists them.\n"
+            "\nEach game is recorded into $XDG_STATE_HOME/kestrion/replays (by default\n"
             "~/.local/state/kestrion/replays), which keeps the newest 20.\n"
             "\nEnvironment: KESTRION_DATA_DIR names a folder holding the game's data files;\n"
             "KESTRION_MUTE set to anything but 0 plays without sound; KESTRION_NO_RECORD set\n"
@@ -215,6 +224,7 @@ int CommandLine::respond(std::FILE* out, std::FILE* err) const {
     case play:
     case replay:
     case verify:
+    case showScores:
     case writeSettings:
         break;
     }

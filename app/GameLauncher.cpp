@@ -9,10 +9,13 @@
 #include "app/Game.h"
 #include "core/Random.h"
 #include "core/SpaceObject.h"
+#include "objects/KeyLabels.h"
 #include "objects/PlayerShip.h"
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayFormat.h"
 #include "replay/ReplayRecorder.h"
+#include "scores/ScorePanel.h"
+#include "scores/ScoreTable.h"
 #include "settings/Settings.h"
 #include "sound/SoundStage.h"
 
@@ -30,6 +33,8 @@ FramePacer* GameLauncher::pacer = nullptr;
 ScreenNotes GameLauncher::notes;
 int GameLauncher::volumePercent = Settings::defaultVolume;
 bool GameLauncher::soundOff = false;
+ScorePanel* GameLauncher::panel = nullptr;
+ScoreTable* GameLauncher::table = nullptr;
 
 GameLauncher::GameLauncher() = default;
 
@@ -44,11 +49,47 @@ GameLauncher::~GameLauncher() {
 // the launcher's callers through current().
 void GameLauncher::start() {
     game = new Game();
-    game->notes = &notes;
+    newScore();
+    volumePercent = Settings::active.volume;
+    keysChanged();
     notes = ScreenNotes();
     notes.startGame();
-    volumePercent = Settings::active.volume;
+    showNotes();
     ExplosionWarmUp::run();
+}
+
+// The score watches before the sound and the recorder are added, and so it is told of each frame
+// first; none of them changes what the others see.
+void GameLauncher::newScore() {
+    if (game != nullptr && panel != nullptr) {
+        game->unwatch(panel);
+        game->hideOverlay(panel);
+    }
+    delete panel;
+    panel = new ScorePanel(table);
+    if (game != nullptr) {
+        game->watch(panel);
+        game->showOverlay(panel);
+    }
+}
+
+// Over everything else, the score among it; they watch the frames too, for the time of play.
+void GameLauncher::showNotes() {
+    if (game == nullptr)
+        return;
+    game->hideOverlay(&notes);
+    game->showOverlay(&notes);
+    game->watch(&notes);
+}
+
+void GameLauncher::keepScores(const std::string& folder) {
+    delete table;
+    table = folder.empty() ? nullptr : new ScoreTable(folder);
+    newScore();
+}
+
+const ScorePanel* GameLauncher::score() {
+    return panel;
 }
 
 void GameLauncher::pace(int framesPerSecond) {
@@ -66,14 +107,14 @@ void GameLauncher::startSound() {
     soundOff = false;
     applyVolume();
     sound->start();
-    game->observer = sound;
+    game->watch(sound);
     if (game->paused)
         sound->pause();
 }
 
 void GameLauncher::stopSound() {
     if (game != nullptr)
-        game->observer = nullptr;
+        game->unwatch(sound);
     delete sound;
     sound = nullptr;
 }
@@ -118,12 +159,14 @@ void GameLauncher::startRecording(const std::string& file, const std::string& fo
         recorder = nullptr;
         return;
     }
-    game->recorder = recorder;
+    game->watch(recorder);
+    if (panel != nullptr)
+        panel->recordingInto(path);
 }
 
 void GameLauncher::stopRecording() {
     if (game != nullptr)
-        game->recorder = nullptr;
+        game->unwatch(recorder);
     if (recorder != nullptr)
         recorder->finish();
     delete recorder;
@@ -141,6 +184,10 @@ void GameLauncher::stop() {
     game = nullptr;
     delete pacer;
     pacer = nullptr;
+    delete panel;
+    panel = nullptr;
+    delete table;
+    table = nullptr;
     SpaceObject::deleteList();
 }
 
@@ -152,8 +199,11 @@ void GameLauncher::togglePause() {
         pause();
 }
 
+// Before the game is over it does nothing, so that it cannot end a game by accident.
 void GameLauncher::newGameWhenOver() {
-    if (game != nullptr && !game->paused && game->player != nullptr && game->player->lastLifeGone())
+    const bool over = (panel != nullptr && panel->score().over()) ||
+                      (game != nullptr && game->player != nullptr && game->player->lastLifeGone());
+    if (game != nullptr && !game->paused && over)
         newGame();
 }
 
@@ -170,6 +220,16 @@ void GameLauncher::toggleHelp() {
         redrawPaused();
     else
         pause();
+}
+
+void GameLauncher::keysChanged() {
+    const KeyBindings& keys = Settings::active.bindings;
+    const auto firstOf = [&keys](Action action, const char* none) {
+        return keys.keysOf(action).empty() ? std::string(none) : keys.keysOf(action).front().name();
+    };
+    KeyLabels::continueKey = firstOf(Action::continueGame, "the continue key");
+    KeyLabels::newGameKey = firstOf(Action::newGame, "the new-game key");
+    redrawPaused();
 }
 
 void GameLauncher::redrawPaused() {
@@ -244,8 +304,10 @@ void GameLauncher::newGame() {
     game->buildScene();
     if (sound != nullptr)
         sound->newScene();
-    notes.startGame();
     game->clearKeys();
+    newScore();
+    notes.startGame();
+    showNotes();
     startRecording(recordFile, recordFolder);
     // Making the scene takes a while; the new game's first frame is a normal one all the same.
     game->restartClock();

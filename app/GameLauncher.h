@@ -10,6 +10,8 @@
 class FramePacer;
 class Game;
 class ReplayRecorder;
+class ScorePanel;
+class ScoreTable;
 class SoundStage;
 
 class GameLauncher {
@@ -37,10 +39,14 @@ public:
 
     static Game* current(); // the game, until it ends
 
+    // Enters each finished game into the table in folder (after start); empty keeps none.
+    static void keepScores(const std::string& folder);
+    static const ScorePanel* score(); // the score of the game being played, after start
+
     // The pause key: pauses, or lets a paused game go on.
     static void togglePause();
-    // The new-game key: a new game once the last life is gone, before that nothing, so that it
-    // cannot end a game by accident.
+    // The new-game key: a new game once the game is over (won, or the last life gone), before
+    // that nothing, so that it cannot end a game by accident.
     static void newGameWhenOver();
     // The help key: pauses and shows the keys, or lets the game go on.
     static void toggleHelp();
@@ -60,6 +66,8 @@ public:
     static bool soundOn() { return sound != nullptr && !soundOff; }
 
     static const ScreenNotes& screenNotes() { return notes; }
+    // The active settings' keys changed: the display names the new ones.
+    static void keysChanged();
     // Frees every object of the game and makes the scene again as at the program's start.
     static void newGame();
 
@@ -71,12 +79,18 @@ private:
     static std::string recordFolder; // the replay folder, or empty
     static int recordedGames;        // games recorded so far in this run
     static FramePacer* pacer;        // null until pace
-    static ScreenNotes notes;        // help, notes and the first seconds' hint over the picture
-    static int volumePercent;        // master volume, 0 to Settings::maxVolume
-    static bool soundOff;            // muted by the mute key
+    static ScorePanel* panel;        // the game's score, shown over it; one a game
+    static ScoreTable* table;        // where finished games are entered; null for none
+
+    static void newScore();
+
+    static ScreenNotes notes; // help, notes and the first seconds' hint over the picture
+    static int volumePercent; // master volume, 0 to Settings::maxVolume
+    static bool soundOff;     // muted by the mute key
 
     static void applyVolume();
     static void noteVolume();
     // Draws the paused picture again, with what changed over it.
     static void redrawPaused();
+    static void showNotes();
 };

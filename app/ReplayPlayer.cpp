@@ -5,7 +5,9 @@
 #include "app/CommandLine.h"
 #include "app/DesktopShell.h"
 #include "app/Game.h"
+#include "app/ReplayBanner.h"
 #include "core/Random.h"
+#include "core/Simulation.h"
 #include "core/SpaceObject.h"
 #include "replay/ReplayHeader.h"
 #include "replay/StateHash.h"
@@ -19,9 +21,10 @@ namespace {
 
 // The one replay being watched, and when its frames are due.
 std::unique_ptr<ReplayPlayer> watched;
-int watchSpeed = 1;      // times the recorded pace; 0: as fast as it goes
-int watchStart = 0;      // GLUT time when watching began, milliseconds
-std::uint64_t dueAt = 0; // milliseconds after watchStart when the frame read is due
+std::unique_ptr<ReplayBanner> banner; // over the replay watched
+int watchSpeed = 1;                   // times the recorded pace; 0: as fast as it goes
+int watchStart = 0;                   // GLUT time when watching began, milliseconds
+std::uint64_t dueAt = 0;              // milliseconds after watchStart when the frame read is due
 bool frameWaiting = false;
 
 int sinceStart() {
@@ -84,10 +87,15 @@ bool ReplayPlayer::open() {
         fail(unreadable, reader.problem);
         return false;
     }
-    const std::string ours = CommandLine::version();
-    if (reader.header.gameVersion != ours) {
+    const std::uint32_t recorded = reader.header.simulationVersion;
+    if (recorded != Simulation::version) {
         fail(unreadable, "was recorded by Kestrion " + reader.header.gameVersion +
-                             "; this is Kestrion " + ours + ", which may play it differently");
+                             " with simulation version " + std::to_string(recorded) +
+                             "; this is Kestrion " + CommandLine::version() +
+                             " with simulation version " + std::to_string(Simulation::version) +
+                             ", which would play it differently: a Kestrion of simulation "
+                             "version " +
+                             std::to_string(recorded) + " plays it");
         return false;
     }
     return true;
@@ -100,6 +108,7 @@ bool ReplayPlayer::begin(SceneView* game_) {
         return false;
     }
     Random::setState(reader.header.randomState);
+    game->watch(&keeper);
     return true;
 }
 
@@ -148,11 +157,22 @@ void ReplayPlayer::playFrame() {
 }
 
 std::string ReplayPlayer::summary() const {
-    char line[128];
+    char line[256];
+    const std::uint64_t played = keeper.milliseconds();
     std::snprintf(line, sizeof line,
-                  "%" PRIu64 " frames, %" PRIu64 ".%03u s of play, state %016" PRIx64, frames,
-                  milliseconds / 1000, static_cast<unsigned>(milliseconds % 1000), state());
+                  "%" PRIu64 " frames, %" PRIu64 ".%03u s of play, state %016" PRIx64
+                  "; score %d, %d shot down, %d lives left, %" PRIu64 ".%03u s%s",
+                  frames, milliseconds / 1000, static_cast<unsigned>(milliseconds % 1000), state(),
+                  keeper.score(), keeper.shotDown(), keeper.livesLeft(), played / 1000,
+                  static_cast<unsigned>(played % 1000),
+                  keeper.won()    ? ", won"
+                  : keeper.lost() ? ", lost"
+                                  : "");
     return line;
+}
+
+const ScoreKeeper& ReplayPlayer::score() const {
+    return keeper;
 }
 
 int ReplayPlayer::report(std::FILE* out, std::FILE* err) const {
@@ -179,10 +199,25 @@ int ReplayPlayer::verify(const std::string& path, std::FILE* out, std::FILE* err
             player.playFrame();
     }
     status = player.report(out, err);
+    game->unwatch(&player.keeper);
     delete game;
     SpaceObject::deleteList();
     GlutWindow::withoutDisplay = false;
     return status;
+}
+
+std::uint64_t ReplayPlayer::recordedMilliseconds(const std::string& path) {
+    ReplayReader reader;
+    if (!reader.open(path))
+        return 0;
+    std::uint64_t total = 0;
+    for (;;) {
+        const ReplayReader::Status status = reader.next();
+        if (status == ReplayReader::frame)
+            total += reader.milliseconds;
+        else if (status != ReplayReader::checkpoint)
+            return total;
+    }
 }
 
 bool ReplayPlayer::watch(const std::string& path, SceneView* game, int speed) {
@@ -192,6 +227,9 @@ bool ReplayPlayer::watch(const std::string& path, SceneView* game, int speed) {
         watched.reset();
         return false;
     }
+    banner =
+        std::make_unique<ReplayBanner>(&watched->milliseconds, recordedMilliseconds(path), speed);
+    game->showOverlay(banner.get());
     GlutWindow::playerKeys = false;
     glutIdleFunc(nullptr);
     watchSpeed = speed;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "replay/ReplayReader.h"
+#include "scores/ScoreKeeper.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +29,8 @@ public:
 
     explicit ReplayPlayer(const std::string& path);
 
-    // Reads the header: false (unreadable) when the file is no replay or another version's.
+    // Reads the header: false (unreadable) when the file is no replay or another simulation
+    // version's.
     bool open();
     // Once game exists: checks the data it was recorded with and starts the generator where the
     // recording did. False (unreadable) when the data differ.
@@ -41,11 +43,18 @@ public:
 
     // The state of the game now, as the checkpoints hash it.
     std::uint64_t state() const;
-    // "FRAMES frames, SECONDS s of play, state HASH".
+    // "FRAMES frames, SECONDS s of play, state HASH; score POINTS, N shot down, L lives left,
+    // SECONDS s" and ", won" or ", lost" once the game is over: the score as the game kept it.
     std::string summary() const;
+    // The score of the frames played so far.
+    const ScoreKeeper& score() const;
     // Writes the summary to out (unless unreadable) and the problem to err; returns the exit
     // status: 0 matched or cut short, 1 diverged, 2 unreadable.
     int report(std::FILE* out, std::FILE* err) const;
+
+    // The time of every whole frame of a replay file, milliseconds; 0 for a file that is no
+    // replay.
+    static std::uint64_t recordedMilliseconds(const std::string& path);
 
     // --verify: the whole game without a display or a drawing; returns the exit status.
     static int verify(const std::string& path, std::FILE* out, std::FILE* err);
@@ -60,7 +69,8 @@ private:
     std::string path;
     ReplayReader reader;
     SceneView* game;
-    bool frameRead; // a frame has been read and not yet played
+    bool frameRead;     // a frame has been read and not yet played
+    ScoreKeeper keeper; // watches the game from begin on
 
     void fail(Outcome why, const std::string& text);
 };

@@ -1,23 +1,21 @@
 // SceneView: the 3-D window whose idle call runs the whole frame cycle.
 #include "app/SceneView.h"
 
-#include "app/ScreenNotes.h"
-
 #include "core/HitCandidates.h"
 #include "core/ObjectType.h"
 #include "core/SpaceObject.h"
 #include "objects/FrameObserver.h"
+#include "objects/HudText.h"
+#include "objects/Overlay.h"
 #include "objects/Photon.h"
 #include "objects/PlayerShip.h"
-#include "settings/Settings.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
 
 #include <algorithm>
 
-SceneView::SceneView(int width, int height, const char*)
-    : sceneRoot(nullptr), player(nullptr), observer(nullptr), recorder(nullptr), notes(nullptr) {
+SceneView::SceneView(int width, int height, const char*) : sceneRoot(nullptr), player(nullptr) {
     project(width, height);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_DEPTH_TEST);
@@ -55,13 +53,32 @@ void SceneView::resume() {
 
 void SceneView::reshape(int width, int height) {
     project(width, height);
+    HudText::fitTo(width, height);
 }
 
 void SceneView::idle(float dt) {
     simulate(dt);
-    if (notes != nullptr)
-        notes->advance(dt);
     render();
+}
+
+void SceneView::watch(FrameObserver* watcher) {
+    if (watcher != nullptr &&
+        std::find(watchers.begin(), watchers.end(), watcher) == watchers.end())
+        watchers.push_back(watcher);
+}
+
+void SceneView::unwatch(FrameObserver* watcher) {
+    watchers.erase(std::remove(watchers.begin(), watchers.end(), watcher), watchers.end());
+}
+
+void SceneView::showOverlay(Overlay* overlay) {
+    if (overlay != nullptr &&
+        std::find(overlays.begin(), overlays.end(), overlay) == overlays.end())
+        overlays.push_back(overlay);
+}
+
+void SceneView::hideOverlay(Overlay* overlay) {
+    overlays.erase(std::remove(overlays.begin(), overlays.end(), overlay), overlays.end());
 }
 
 void SceneView::simulate(float dt) {
@@ -71,23 +88,38 @@ void SceneView::simulate(float dt) {
     // playable) and short enough that one step moves a ship well under a world unit: below that
     // rate the game slows down instead of breaking.
     const float longestStep = 0.25f; // seconds
-    if (recorder != nullptr)
-        recorder->frameStarting(dt);
+    for (FrameObserver* watcher : watchers)
+        watcher->frameStarting(dt);
     dt = std::min(dt, longestStep);
     player->control(this);
+    const bool playerWasAlive = player->alive != 0;
     sceneRoot->moveChain(dt);
     {
         // Ends before the sweep, which deletes objects the candidates point to.
         HitCandidates candidates(SpaceObject::root);
         sceneRoot->updateChain(dt);
     }
-    if (observer != nullptr)
-        observer->frameSimulated(sceneRoot, player);
-    if (recorder != nullptr)
-        recorder->frameSimulated(sceneRoot, player);
+    if (!watchers.empty())
+        tellDestroyed(playerWasAlive);
+    for (FrameObserver* watcher : watchers)
+        watcher->frameSimulated(sceneRoot, player);
     sweepDead();
-    if (recorder != nullptr)
-        recorder->frameEnded(sceneRoot, player);
+    for (FrameObserver* watcher : watchers)
+        watcher->frameEnded(sceneRoot, player);
+}
+
+// Enemy ships are swept in the frame they die, so every dead one still listed died in this frame;
+// the player's ship stays listed, so its death is a change from before the move pass.
+void SceneView::tellDestroyed(bool playerWasAlive) const {
+    for (const SpaceObject* o = sceneRoot; o != nullptr; o = o->next) {
+        if (o->alive || o->type() != ObjectType::EnemyShip)
+            continue;
+        for (FrameObserver* watcher : watchers)
+            watcher->shipDestroyed(ObjectType::EnemyShip, o->blow);
+    }
+    if (playerWasAlive && !player->alive)
+        for (FrameObserver* watcher : watchers)
+            watcher->shipDestroyed(ObjectType::PlayerShip, player->blow);
 }
 
 void SceneView::render() {
@@ -102,9 +134,25 @@ void SceneView::render() {
     gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
 
     sceneRoot->drawChain();
-    if (notes != nullptr)
-        notes->draw(Settings::active);
+    if (!overlays.empty())
+        drawOverlays();
     glutSwapBuffers();
+}
+
+void SceneView::drawOverlays() {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0.0, 1.0, 0.0, 1.0);
+    for (Overlay* overlay : overlays)
+        overlay->draw();
+    HudText::flush();
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
 }
 
 void SceneView::sweepDead() {

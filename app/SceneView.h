@@ -3,23 +3,34 @@
 
 #include "app/GlutWindow.h"
 
+#include <vector>
+
 class FrameObserver;
-class ScreenNotes;
+class Overlay;
 class SpaceObject;
 class PlayerShip;
 
 class SceneView : public GlutWindow {
 public:
-    SpaceObject* sceneRoot;  // head of the object list as the frame cycle walks it
-    PlayerShip* player;      // the player's ship: controls, camera, never swept out
-    FrameObserver* observer; // reads every simulated frame (the sound); null for none, not owned
-    FrameObserver* recorder; // reads every simulated frame to record it; null for none, not owned
-    ScreenNotes* notes;      // drawn over each picture and told the time played; null, not owned
+    SpaceObject* sceneRoot; // head of the object list as the frame cycle walks it
+    PlayerShip* player;     // the player's ship: controls, camera, never swept out
+    // Whatever follows the simulation from outside (the sound, the replay recorder, the score
+    // keeper), told of every frame in the order they were added; not owned.
+    std::vector<FrameObserver*> watchers;
+    // Drawn over the finished scene in the order they were added (the score, a replay's
+    // progress); not owned.
+    std::vector<Overlay*> overlays;
 
     SceneView(int width, int height, const char* title);
     // Draws the paused picture again when the window shows it anew; otherwise the next frame does.
     void display() override;
     void idle(float dt) override;
+
+    // Adds a watcher (once, however often it is added) and takes it away again.
+    void watch(FrameObserver* watcher);
+    void unwatch(FrameObserver* watcher);
+    void showOverlay(Overlay* overlay);
+    void hideOverlay(Overlay* overlay);
     void pause() override;
     void resume() override;
     // Viewport over the whole window; the projection keeps its vertical field of view and takes
@@ -35,4 +46,6 @@ public:
 
 private:
     void project(int width, int height);
+    void tellDestroyed(bool playerWasAlive) const;
+    void drawOverlays();
 };

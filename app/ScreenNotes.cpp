@@ -1,21 +1,19 @@
 // ScreenNotes: what the game shows over the picture besides the heads-up display: the keys as
-// bound (the help screen), a note for a moment after a change (the volume), and at the start of a
-// game which key shows the help.
+// bound (the help screen), a note for a moment after a change (the volume), and in the first
+// seconds of a game which key shows the help.
 #include "app/ScreenNotes.h"
 
 #include "app/GlutWindow.h"
+#include "objects/HudText.h"
 
-#include <GL/glu.h>
-#include <GL/glut.h>
-
-// After the standard header, whose macros it uses.
-#include <GL/freeglut_ext.h>
+#include <GL/gl.h>
 
 #include <algorithm>
 
 namespace {
 
-const size_t describedWidth = 32; // characters: the column where the keys start on the help screen
+const float margin = 0.02f;      // of the window, as the score's corners keep
+const float longestStep = 0.25f; // seconds: a frame longer than this counts as this (a stall)
 
 } // namespace
 
@@ -28,7 +26,8 @@ void ScreenNotes::startGame() {
     hintLeft = hintSeconds;
 }
 
-void ScreenNotes::advance(float dt) {
+void ScreenNotes::frameStarting(float dt) {
+    dt = std::min(dt, longestStep);
     noteLeft = std::max(0.0f, noteLeft - dt);
     hintLeft = std::max(0.0f, hintLeft - dt);
 }
@@ -40,55 +39,70 @@ std::string ScreenNotes::hintText(const Settings& settings) const {
     return "Press " + keys.front().name() + " for the keys";
 }
 
-std::vector<std::string> ScreenNotes::helpLines(const Settings& settings) {
-    std::vector<std::string> lines;
-    std::string goOn = settings.bindings.keyNames(Action::help);
+std::string ScreenNotes::helpTitle(const Settings& settings) {
+    std::string goOn = settings.bindings.keysOf(Action::help).empty()
+                           ? ""
+                           : settings.bindings.keysOf(Action::help).front().name();
     const std::vector<Key>& pause = settings.bindings.keysOf(Action::pause);
     if (!pause.empty())
-        goOn += " or " + pause.front().name();
-    lines.push_back("Keys (" + goOn + " goes on)");
+        goOn += (goOn.empty() ? "" : " or ") + pause.front().name();
+    return goOn.empty() ? "Keys" : "Keys (" + goOn + " goes on)";
+}
+
+std::vector<std::pair<std::string, std::string>> ScreenNotes::helpLines(const Settings& settings) {
+    std::vector<std::pair<std::string, std::string>> lines;
     for (int i = 0; i < Actions::count; ++i) {
         const Action action = Actions::at(i);
-        std::string line = Actions::describe(action);
-        line.resize(std::max(describedWidth, line.size() + 1), ' ');
         // With up and down inverted, the keys bound to one press the other.
-        lines.push_back(line + settings.bindings.keyNames(settings.steer(action)));
+        lines.push_back(
+            {Actions::describe(action), settings.bindings.keyNames(settings.steer(action))});
     }
     if (settings.invertUpDown)
-        lines.push_back("Up and down are inverted");
+        lines.push_back({"up and down inverted", ""});
     return lines;
 }
 
-void ScreenNotes::draw(const Settings& settings) const {
-    std::vector<std::string> lines;
-    if (help)
-        lines = helpLines(settings);
-    // A replay plays without the player's keys, help among them.
-    const std::string hint = GlutWindow::playerKeys ? hintText(settings) : "";
+void ScreenNotes::draw() {
+    const Settings& settings = Settings::active;
+    const float lineHeight = HudText::lineHeight();
+    if (help) {
+        const auto lines = helpLines(settings);
+        float describedWidth = 0.0f;
+        for (const auto& line : lines)
+            describedWidth = std::max(describedWidth, HudText::widthOf(line.first.c_str()));
+        const float gap = 2.0f * HudText::widthOf("m");
+        const float left = 0.05f;
+        const float keysAt = left + describedWidth + gap;
+        float y = 0.5f + lineHeight * (static_cast<float>(lines.size()) + 1.0f) * 0.5f;
+        // The paused picture stays, dimmed under the keys so that they are all that reads.
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
+        glBegin(GL_QUADS);
+        glVertex2f(0.0f, 0.0f);
+        glVertex2f(1.0f, 0.0f);
+        glVertex2f(1.0f, 1.0f);
+        glVertex2f(0.0f, 1.0f);
+        glEnd();
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        HudText::draw(left, y, helpTitle(settings).c_str());
+        y -= lineHeight * 0.4f;
+        for (const auto& line : lines) {
+            y -= lineHeight;
+            HudText::draw(left, y, line.first.c_str());
+            if (!line.second.empty())
+                HudText::draw(keysAt, y, line.second.c_str());
+        }
+    }
     const std::string shown = noteText();
-    if (lines.empty() && hint.empty() && shown.empty())
-        return;
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0.0, 1.0, 0.0, 1.0);
-    glDisable(GL_DEPTH_TEST);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    auto text = [](float x, float y, const std::string& line) {
-        glRasterPos2f(x, y);
-        glutBitmapString(GLUT_BITMAP_8_BY_13, reinterpret_cast<const unsigned char*>(line.c_str()));
-    };
-    for (size_t i = 0; i < lines.size(); ++i)
-        text(0.05f, 0.9f - 0.045f * static_cast<float>(i), lines[i]);
     if (!shown.empty())
-        text(0.05f, 0.1f, shown);
+        // Below the replay's line, under the top corners.
+        HudText::draw(0.5f, 1.0f - margin - lineHeight * 2.8f, shown.c_str(), HudText::centre);
+    // A replay plays without the player's keys, help among them.
+    const std::string hint = GlutWindow::playerKeys && !help ? hintText(settings) : "";
     if (!hint.empty())
-        text(0.05f, 0.05f, hint);
-    glEnable(GL_DEPTH_TEST);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+        // Above the bottom corners.
+        HudText::draw(0.5f, margin + lineHeight * 1.6f, hint.c_str(), HudText::centre);
 }

@@ -1,14 +1,16 @@
 // ScreenNotes: what the game shows over the picture besides the heads-up display: the keys as
-// bound (the help screen), a note for a moment after a change (the volume), and at the start of a
-// game which key shows the help.
+// bound (the help screen), a note for a moment after a change (the volume), and in the first
+// seconds of a game which key shows the help.
 #pragma once
 
+#include "objects/FrameObserver.h"
+#include "objects/Overlay.h"
 #include "settings/Settings.h"
 
 #include <string>
 #include <vector>
 
-class ScreenNotes {
+class ScreenNotes : public FrameObserver, public Overlay {
 public:
     static constexpr float noteSeconds = 2.0f; // seconds of play a note stays
     static constexpr float hintSeconds = 6.0f; // seconds of play the help key is shown
@@ -17,20 +19,22 @@ public:
     void note(const std::string& text);
     // A game begins: the help key is shown for its first hintSeconds.
     void startGame();
-    // Seconds of play have passed.
-    void advance(float dt);
     void showHelp(bool shown) { help = shown; }
 
     bool helpShown() const { return help; }
     std::string noteText() const { return noteLeft > 0.0f ? noteLine : std::string(); }
-    // "F1: the keys"; empty once the first seconds are over, or when help has no key.
+    // "Press F1 for the keys"; empty once the first seconds are over, or when help has no key.
     std::string hintText(const Settings& settings) const;
-    // The help screen's lines: a title, then each action with the keys that press it now (up
-    // and down inverted when the settings say so).
-    static std::vector<std::string> helpLines(const Settings& settings);
+    // The help screen: each action with the keys that press it now (up and down inverted when
+    // the settings say so), and how to go on.
+    static std::vector<std::pair<std::string, std::string>> helpLines(const Settings& settings);
+    static std::string helpTitle(const Settings& settings);
 
-    // Draws what is shown over the frame drawn so far, leaving the matrices as they were.
-    void draw(const Settings& settings) const;
+    // The time of play passes with the simulated frames, not while paused.
+    void frameStarting(float dt) override;
+    void frameSimulated(const SpaceObject*, const PlayerShip*) override {}
+    // With the active settings.
+    void draw() override;
 
 private:
     bool help = false;     // the help screen is up (the game is paused)

@@ -10,6 +10,7 @@
 #include "app/ReplayPlayer.h"
 #include "input/Gamepads.h"
 #include "replay/ReplayFolder.h"
+#include "scores/ScoreTable.h"
 #include "settings/SettingsFile.h"
 
 #include <GL/glut.h>
@@ -30,6 +31,13 @@ int main(int argc, char** argv) {
     DataFolder::enter();
     if (commandLine.action == CommandLine::verify)
         return ReplayPlayer::verify(commandLine.replayFile, stdout, stderr);
+    const std::string scoreFolder =
+        ScoreTable::folderFor(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    if (commandLine.action == CommandLine::showScores) {
+        const ScoreTable table(scoreFolder);
+        std::fputs(ScoreTable::format(table.read(stderr)).c_str(), stdout);
+        return 0;
+    }
 
     Settings::active = SettingsFile::read(SettingsFile::path(), stderr);
     const bool muted = MuteOption::muted(commandLine.muted);
@@ -44,13 +52,17 @@ int main(int argc, char** argv) {
             GameLauncher::stop();
             return ReplayPlayer::watchStatus;
         }
-    } else if (commandLine.recording &&
-               !ReplayFolder::recordingOffBy(std::getenv("KESTRION_NO_RECORD"))) {
-        const std::string folder =
-            commandLine.recordFile.empty()
-                ? ReplayFolder::path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))
-                : "";
-        GameLauncher::startRecording(commandLine.recordFile, folder);
+    } else {
+        // A replay watched is no game of the player's: only games played are entered.
+        GameLauncher::keepScores(scoreFolder);
+        if (commandLine.recording &&
+            !ReplayFolder::recordingOffBy(std::getenv("KESTRION_NO_RECORD"))) {
+            const std::string folder =
+                commandLine.recordFile.empty()
+                    ? ReplayFolder::path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))
+                    : "";
+            GameLauncher::startRecording(commandLine.recordFile, folder);
+        }
     }
     launcher.pace(commandLine.framesPerSecond);
     gamepads.start();

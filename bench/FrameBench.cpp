@@ -164,8 +164,8 @@ void topUp(SceneView* game, const Load& load, unsigned& seed) {
 Timings run(SceneView* game, int frames, const Load& load, TimedObserver* sound = nullptr,
             TimedRecorder* recorder = nullptr) {
     Timings t;
-    game->observer = sound;
-    game->recorder = recorder;
+    game->watch(sound);
+    game->watch(recorder);
     unsigned seed = 2024;
     for (int frame = 0; frame < frames; ++frame) {
         pressScriptedKeys(game, frame);
@@ -183,8 +183,8 @@ Timings run(SceneView* game, int frames, const Load& load, TimedObserver* sound 
         if (recorder != nullptr)
             t.sound.push_back(recorder->spent);
     }
-    game->observer = nullptr;
-    game->recorder = nullptr;
+    game->unwatch(sound);
+    game->unwatch(recorder);
     return t;
 }
 

@@ -9,7 +9,8 @@ SpaceObject* SpaceObject::root = nullptr;
 int SpaceObject::liveCount = 0;
 
 SpaceObject::SpaceObject(const Vec4& position_)
-    : position(position_), velocity(), acceleration(), alive(1), radius(0.0f), next(nullptr) {
+    : position(position_), velocity(), acceleration(), alive(1), radius(0.0f), next(nullptr),
+      blow(Blow::none) {
     if (root == nullptr)
         root = this;
     ++liveCount;
@@ -21,6 +22,12 @@ SpaceObject::~SpaceObject() {
 
 void SpaceObject::kill() {
     alive = 0;
+}
+
+void SpaceObject::destroyBy(int blow_) {
+    if (alive)
+        blow = blow_;
+    kill();
 }
 
 void SpaceObject::interact(SpaceObject*) {}

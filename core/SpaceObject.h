@@ -1,6 +1,7 @@
 // SpaceObject: the base of everything in the scene, and a link of the one object list.
 #pragma once
 
+#include "core/Blow.h"
 #include "core/ObjectType.h"
 #include "core/Vec4.h"
 
@@ -12,6 +13,7 @@ public:
     int alive;         // 1 until killed; dead objects are swept out by the frame cycle
     float radius;      // collision radius, world units
     SpaceObject* next; // next object of the list, null at the tail
+    int blow;          // a Blow: what destroyed it, set by the one that did; read by watchers only
 
     // The first object ever constructed: head of the object list.
     static SpaceObject* root;
@@ -39,6 +41,8 @@ public:
     explicit SpaceObject(const Vec4& position);
 
     virtual void kill();
+    // Kills through kill, first telling what did it; a second blow to the dead keeps the first.
+    void destroyBy(int blow);
     // One of ObjectType's numbers for the game's own kinds.
     virtual int type() const = 0;
     virtual void interact(SpaceObject* other);

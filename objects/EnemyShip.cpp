@@ -66,7 +66,7 @@ void EnemyShip::interact(SpaceObject* other) {
         // At the very centre there is no way out to steer along.
         const float k = r < Planet::centreDistance ? 0.0f : 1.0f / r;
         if (r < planet->radius) {
-            kill();
+            destroyBy(Blow::planet);
             SpaceObject::root->append(new Explosion(position));
         }
         if (r < avoidRadii * planet->radius) {

@@ -13,6 +13,10 @@ public:
     // time the frame was handed (before any limit), seconds.
     virtual void frameStarting(float) {}
 
+    // Called after the update pass, before frameSimulated, once for each ship destroyed in this
+    // frame: its ObjectType (an enemy ship or the player's) and the Blow that did it.
+    virtual void shipDestroyed(int, int) {}
+
     // Called once per frame after the update pass and before the sweep, so objects that died in
     // this frame (a photon that hit at once) are still there to be seen. Must not change anything
     // it is shown.

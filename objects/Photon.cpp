@@ -39,8 +39,10 @@ void Photon::update(float dt) {
         // The player's ship loses a life without an explosion; planets are never destroyed.
         if (targetType != ObjectType::PlayerShip)
             SpaceObject::root->append(new Explosion(contact));
+        // A gone owner was an enemy ship: the player's ship is never swept.
+        const bool playerShot = owner != nullptr && owner->type() == ObjectType::PlayerShip;
         if (targetType != ObjectType::Planet)
-            target->kill();
+            target->destroyBy(playerShot ? Blow::playerPhoton : Blow::enemyPhoton);
     }
     age += dt;
     if (age > maxAge)

@@ -2,15 +2,14 @@
 #include "objects/PlayerShip.h"
 
 #include "app/GlutWindow.h"
+#include "objects/HudText.h"
+#include "objects/KeyLabels.h"
 #include "objects/Photon.h"
 #include "objects/Planet.h"
 #include "objects/ShipFlight.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
-
-// After the standard header, whose macros it uses.
-#include <GL/freeglut_ext.h>
 
 #include <cstdio>
 
@@ -31,12 +30,6 @@ const int keyLeft = GLUT_KEY_LEFT;
 const int keyRight = GLUT_KEY_RIGHT;
 
 const int lineLength = 80; // characters of a heads-up line
-
-// A whole line at once: in the browser a line is one draw, where a glyph at a time costs a draw
-// each. Every line here is shorter than lineLength and has no newline.
-void drawText(const char* text) {
-    glutBitmapString(GLUT_BITMAP_8_BY_13, reinterpret_cast<const unsigned char*>(text));
-}
 
 } // namespace
 
@@ -67,7 +60,7 @@ void PlayerShip::interact(SpaceObject* other) {
     float r;
     const Vec4 pull = static_cast<Planet*>(other)->pull(position, mass, &r);
     if (other->radius > r)
-        kill();
+        destroyBy(Blow::planet);
     // The planet's pull is added even in the update that kills the ship.
     force += pull;
 }
@@ -85,6 +78,7 @@ void PlayerShip::control(GlutWindow* window) {
             position = Vec4(0.0f, 0.0f, 9.0f, 1.0f);
             velocity = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
             alive = 1;
+            blow = Blow::none;
         }
         return;
     }
@@ -126,6 +120,8 @@ void PlayerShip::draw() {
     glLoadIdentity();
     gluOrtho2D(0.0, 1.0, 0.0, 1.0);
 
+    // Every line is drawn over the scene in a fixed colour on a dark backing, so that it reads on
+    // the sun and on space alike.
     char line[lineLength];
     if (alive) {
         glDisable(GL_DEPTH_TEST);
@@ -139,37 +135,24 @@ void PlayerShip::draw() {
         glEnable(GL_DEPTH_TEST);
         // snprintf cuts a line of huge coordinates at the buffer instead of writing past it.
         std::snprintf(line, sizeof line, "%1.0f, %1.0f, %1.0f", position.x, position.y, position.z);
-        glRasterPos2f(0.55f, 0.55f);
-        drawText(line);
+        HudText::draw(0.55f, 0.55f, line);
     } else {
-        glRasterPos2f(0.25f, 0.6f);
-        drawText("You have been killed");
+        HudText::draw(0.25f, 0.6f, "You have been killed");
         std::snprintf(line, sizeof line, "You still have %d lifes.", lives);
-        glRasterPos2f(0.25f, 0.55f);
-        drawText(line);
-        glRasterPos2f(0.25f, 0.5f);
-        drawText("Press 's' to continue!");
-        if (lastLifeGone()) {
-            glRasterPos2f(0.25f, 0.45f);
-            drawText("Press Enter for a new game");
-        }
+        HudText::draw(0.25f, 0.55f, line);
+        // With no life left 's' does nothing: only a new game goes on. The keys named are those
+        // the player's settings bind ('s' and Enter unless they say otherwise).
+        if (lastLifeGone())
+            std::snprintf(line, sizeof line, "Press %s for a new game",
+                          KeyLabels::newGameKey.c_str());
+        else
+            std::snprintf(line, sizeof line, "Press '%s' to continue!",
+                          KeyLabels::continueKey.c_str());
+        HudText::draw(0.25f, 0.5f, line);
     }
-    if (paused) {
-        // Over whatever the frame holds, near or far.
-        glDisable(GL_DEPTH_TEST);
-        glColor3f(1.0f, 1.0f, 1.0f);
-        glRasterPos2f(0.45f, 0.7f);
-        drawText("Paused");
-        glEnable(GL_DEPTH_TEST);
-    }
-    // Mesa queues bitmap text and otherwise draws it with the next object's texture in use, which
-    // then keeps that texture's storage alive after glDeleteTextures: a leak per photon and
-    // explosion. Any draw empties that queue, and one point outside the view draws no pixel and
-    // costs far less than a glFlush, which hands the whole frame so far to the rasteriser.
-    const float outside = -1.0f; // a coordinate beyond the 0..1 view of the display
-    glBegin(GL_POINTS);
-    glVertex2f(outside, outside);
-    glEnd();
+    if (paused)
+        HudText::draw(0.45f, 0.7f, "Paused");
+    HudText::flush();
 
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

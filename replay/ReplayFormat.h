@@ -7,7 +7,10 @@
 class ReplayFormat {
 public:
     static constexpr char magic[8] = {'K', 'E', 'S', 'T', 'R', 'P', 'L', 'Y'};
-    static constexpr std::uint16_t version = 1;
+    static constexpr std::uint16_t version = 2;       // written; 1 is still read
+    static constexpr std::uint16_t oldestVersion = 1; // the first, without a simulation version
+    // Every replay of format version 1 was recorded by simulation version 1.
+    static constexpr std::uint32_t formatOneSimulation = 1;
     static constexpr int maxGameVersionLength = 32; // bytes of the game's version text
     static constexpr int headerCheckBytes = 8;      // the header's own hash closes it
 

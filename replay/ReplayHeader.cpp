@@ -2,16 +2,19 @@
 #include "replay/ReplayHeader.h"
 
 #include "assets/FileBytes.h"
+#include "core/Simulation.h"
 #include "replay/Fnv1a.h"
 #include "replay/ReplayFormat.h"
 
 #include <vector>
 
-ReplayHeader::ReplayHeader() : fingerprint(0), randomState(0), startTime(0) {}
+ReplayHeader::ReplayHeader()
+    : simulationVersion(Simulation::version), fingerprint(0), randomState(0), startTime(0) {}
 
 std::string ReplayHeader::encode() const {
     std::string out(ReplayFormat::magic, sizeof ReplayFormat::magic);
     ReplayFormat::putBytes(out, ReplayFormat::version, 2);
+    ReplayFormat::putBytes(out, simulationVersion, 4);
     std::string text = gameVersion.substr(0, ReplayFormat::maxGameVersionLength);
     out.push_back(static_cast<char>(text.size()));
     out += text;

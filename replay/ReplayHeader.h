@@ -6,10 +6,11 @@
 
 class ReplayHeader {
 public:
-    std::string gameVersion;   // the recording game's version, printable ASCII
-    std::uint64_t fingerprint; // of the data the simulation reads (the ship model files)
-    std::uint32_t randomState; // the random generator's state before the first frame
-    std::int64_t startTime;    // seconds since 1970 (UTC) when the game began; informational
+    std::uint32_t simulationVersion; // the version of the rules that played it
+    std::string gameVersion;         // the recording game's version, printable ASCII; informational
+    std::uint64_t fingerprint;       // of the data the simulation reads (the ship model files)
+    std::uint32_t randomState;       // the random generator's state before the first frame
+    std::int64_t startTime;          // seconds since 1970 (UTC) when the game began; informational
 
     ReplayHeader();
 

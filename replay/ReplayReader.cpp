@@ -88,10 +88,16 @@ bool ReplayReader::open(const std::string& path) {
         problem = cutHeader;
         return false;
     }
-    if (version != ReplayFormat::version) {
+    if (version < ReplayFormat::oldestVersion || version > ReplayFormat::version) {
         problem = "is a replay of format version " + std::to_string(version) +
-                  ", which this game does not read (it reads version " +
+                  ", which this game does not read (it reads versions " +
+                  std::to_string(ReplayFormat::oldestVersion) + " to " +
                   std::to_string(ReplayFormat::version) + ")";
+        return false;
+    }
+    std::uint64_t simulationVersion = ReplayFormat::formatOneSimulation;
+    if (version >= 2 && !readBytes(&simulationVersion, 4, raw)) {
+        problem = cutHeader;
         return false;
     }
     if (!readBytes(&length, 1, raw)) {
@@ -131,6 +137,7 @@ bool ReplayReader::open(const std::string& path) {
         problem = "has a damaged header";
         return false;
     }
+    header.simulationVersion = static_cast<std::uint32_t>(simulationVersion);
     header.gameVersion = gameVersion;
     header.fingerprint = fingerprint;
     header.randomState = static_cast<std::uint32_t>(randomState);

@@ -104,9 +104,9 @@ TEST_F(HeadsUpDisplayTest, AliveShowsCrosshairAndRoundedCoordinates) {
     }
 }
 
-// The death text is the same with or without lives; the line about Enter stands under it only
-// once the last life is gone, when Enter acts.
-TEST_F(HeadsUpDisplayTest, DeadShowsTheThreeLinesAndTheNewGameLineOnlyWithoutLives) {
+// The death text is the same with or without lives, except that once the last life is gone the
+// third line offers Enter, which then acts, in place of 's', which then does nothing.
+TEST_F(HeadsUpDisplayTest, DeadShowsTheThreeLinesAndOffersEnterWithoutLives) {
     PlayerShip ship(Vec4(0, 0, 9, 1));
     ship.kill();
     EXPECT_EQ(drawnByShip(ship), expectedText({{0.6f, "You have been killed"},
@@ -125,8 +125,7 @@ TEST_F(HeadsUpDisplayTest, DeadShowsTheThreeLinesAndTheNewGameLineOnlyWithoutLiv
     ship.kill();
     EXPECT_EQ(drawnByShip(ship), expectedText({{0.6f, "You have been killed"},
                                                {0.55f, "You still have 0 lifes."},
-                                               {0.5f, "Press 's' to continue!"},
-                                               {0.45f, "Press Enter for a new game"}},
+                                               {0.5f, "Press Enter for a new game"}},
                                               false));
 }
 
@@ -145,6 +144,44 @@ TEST_F(HeadsUpDisplayTest, PausedAddsThePausedLine) {
                                                {0.55f, "You still have 4 lifes."},
                                                {0.5f, "Press 's' to continue!"}},
                                               false));
+}
+
+// The death text used to be depth-tested and take the last colour drawn: behind a near sun it
+// vanished, and after orange particles it was orange on orange. Now it is white on a dark backing
+// over whatever lies near.
+TEST_F(HeadsUpDisplayTest, TextReadsOverABrightNearSceneInItsOwnColour) {
+    PlayerShip ship(Vec4(0, 0, 9, 1));
+    ship.kill();
+    clearFrame();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glColor3f(1.0f, 0.55f, 0.0f); // the sun's orange, left current as particles leave theirs
+    glBegin(GL_QUADS);            // the whole window, as near as can be
+    glVertex3f(-1, -1, -0.99f);
+    glVertex3f(1, -1, -0.99f);
+    glVertex3f(1, 1, -0.99f);
+    glVertex3f(-1, 1, -0.99f);
+    glEnd();
+    ship.beginDraw();
+    ship.draw();
+    ship.endDraw();
+    const std::vector<unsigned char> shown = readFrame();
+    // The first line's band, 0.6 of the way up, from its left end at 0.25 across.
+    int white = 0, dark = 0, orange = 0;
+    const int row0 = static_cast<int>(0.6f * windowSize) - 2, row1 = row0 + 10;
+    for (int y = row0; y <= row1; ++y)
+        for (int x = windowSize / 4; x < windowSize / 4 + 8 * 20; ++x) {
+            const unsigned char* p = &shown[(static_cast<size_t>(y) * windowSize + x) * 3];
+            white += p[0] == 255 && p[1] == 255 && p[2] == 255;
+            dark += p[0] < 128 && p[1] < 80 && p[2] < 40;
+            orange += p[0] == 255 && p[1] > 130 && p[1] < 150 && p[2] == 0;
+        }
+    EXPECT_GT(white, 100) << "the letters in white";
+    EXPECT_GT(dark, 500) << "a dark backing around them";
+    EXPECT_EQ(orange, 0) << "no bare orange behind the letters";
 }
 
 TEST_F(HeadsUpDisplayTest, HugeCoordinatesAreCutAtTheLineBuffer) {

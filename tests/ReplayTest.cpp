@@ -6,6 +6,7 @@
 #include "app/GlutWindow.h"
 #include "app/ReplayPlayer.h"
 #include "core/Random.h"
+#include "core/Simulation.h"
 #include "golden/GoldenTally.h"
 #include "objects/PlayerShip.h"
 #include "replay/ReplayFolder.h"
@@ -148,6 +149,7 @@ TEST_F(ReplayTest, BadFilesAreNamedAndEndWithStatusTwo) {
     };
     ReplayHeader old = ourHeader();
     old.gameVersion = "0.9.0";
+    old.simulationVersion = Simulation::version + 1;
     ReplayHeader otherData = ourHeader();
     otherData.fingerprint ^= 1;
     std::string outOfOrder = good, bigFrame = good, stray = good, tooLong = good;
@@ -163,20 +165,22 @@ TEST_F(ReplayTest, BadFilesAreNamedAndEndWithStatusTwo) {
     const struct {
         const char* name;
         std::string bytes;
-        const char* why;
+        std::string why;
     } cases[] = {
         {"empty", "", "is empty"},
         {"another file", "GIF89a, not a replay at all", "is not a Kestrion replay"},
         {"cut inside the magic", "KEST", "is cut short inside its header"},
         {"cut inside the header", good.substr(0, good.size() - 3),
          "is cut short inside its header"},
-        {"unknown version", withHeader(good, 8, 2),
-         "format version 2, which this game does not read"},
-        {"no game version", withHeader(good, 10, 0), "has a game version of 0 characters"},
-        {"game version too long", withHeader(good, 10, 100),
+        {"unknown version", withHeader(good, 8, 3),
+         "format version 3, which this game does not read"},
+        {"no game version", withHeader(good, 14, 0), "has a game version of 0 characters"},
+        {"game version too long", withHeader(good, 14, 100),
          "has a game version of 100 characters"},
         {"a changed header byte", withHeader(good, good.size() - 12, 'x'), "has a damaged header"},
-        {"another game's version", old.encode(), "was recorded by Kestrion 0.9.0"},
+        {"another simulation's version", old.encode(),
+         "was recorded by Kestrion 0.9.0 with simulation version " +
+             std::to_string(Simulation::version + 1)},
         {"other data", otherData.encode(), "other game data"},
         {"keys out of order", outOfOrder, "is damaged: it has keys out of order after frame 0"},
         {"a frame time out of range", bigFrame, "is damaged: it has a frame time of"},
@@ -315,7 +319,7 @@ TEST_F(ReplayTest, TheGoldenReplaysCoverTheGamesEvents) {
         launcher.start();
         Game* game = GameLauncher::current();
         GoldenTally tally;
-        game->observer = &tally;
+        game->watch(&tally);
         ASSERT_TRUE(player.begin(game)) << player.problem;
         int ms = 0;
         while (player.nextFrame(&ms))

@@ -27,6 +27,14 @@
 
 namespace {
 
+// How many sound stages the game's frame cycle tells of its frames.
+int soundsWatching(const SceneView* game) {
+    int count = 0;
+    for (FrameObserver* watcher : game->watchers)
+        count += dynamic_cast<SoundStage*>(watcher) != nullptr ? 1 : 0;
+    return count;
+}
+
 const float frameDt = 1.0f / 60.0f; // seconds
 const int quiet = 4; // largest sample still counted as silence (rounding in the mixer)
 
@@ -43,7 +51,7 @@ protected:
         view->sceneRoot = SpaceObject::root;
         view->player = new PlayerShip(Vec4(0, 0, 9, 1));
         SpaceObject::root->append(view->player);
-        view->observer = &stage;
+        view->watch(&stage);
     }
     void TearDown() override {
         stage.stop();
@@ -221,7 +229,7 @@ std::vector<std::vector<float>> playScript(SoundStage* stage) {
     const std::uint32_t seed = Random::state();
     SpaceObject::root = nullptr;
     std::unique_ptr<Game> game(new Game());
-    game->observer = stage;
+    game->watch(stage);
     std::vector<std::vector<float>> frames;
     for (int f = 0; f < 900; ++f) {
         if (f % 30 < 10)
@@ -236,7 +244,7 @@ std::vector<std::vector<float>> playScript(SoundStage* stage) {
         game->simulate(frameDt);
         frames.push_back(snapshot(game->player));
     }
-    game->observer = nullptr;
+    game->unwatch(stage);
     clearObjectList();
     Random::setState(seed);
     return frames;
@@ -288,17 +296,17 @@ TEST(SoundStage, TheLauncherReleasesTheSoundWhenItEnds) {
         launcher.start();
         game = static_cast<Game*>(GlutWindow::instance);
         launcher.startSound();
-        ASSERT_NE(game->observer, nullptr);
+        ASSERT_EQ(soundsWatching(game), 1);
         game->keys[' '] = 1;
         config.recordFor(0.3, [game] { game->simulate(frameDt); });
         launcher.stopSound();
-        EXPECT_EQ(game->observer, nullptr);
+        EXPECT_EQ(soundsWatching(game), 0);
         WaveFile closed;
         std::string error;
         ASSERT_TRUE(closed.read(config.recording(), error)) << error;
         EXPECT_GT(closed.seconds(), 0.25);
         launcher.startSound(); // a new recording, which the destructor is left to complete
-        EXPECT_NE(game->observer, nullptr);
+        EXPECT_EQ(soundsWatching(game), 1);
         config.recordFor(0.1, [game] { game->simulate(frameDt); });
     }
     WaveFile wave;
@@ -382,11 +390,11 @@ TEST(SoundStage, TheMuteKeyStartsTheSoundOfAGameStartedMuted) {
     SpaceObject::root = nullptr;
     GameLauncher launcher;
     launcher.start();
-    EXPECT_EQ(GameLauncher::current()->observer, nullptr);
+    const size_t silentWatchers = GameLauncher::current()->watchers.size();
     EXPECT_FALSE(GameLauncher::soundOn());
     keyboardCallback('m', 0, 0);
     EXPECT_TRUE(GameLauncher::soundOn());
-    EXPECT_NE(GameLauncher::current()->observer, nullptr);
+    EXPECT_EQ(GameLauncher::current()->watchers.size(), silentWatchers + 1) << "no sound heard";
     EXPECT_EQ(GameLauncher::screenNotes().noteText(), "Volume 100 %");
     GameLauncher::stop();
 }

@@ -8,7 +8,8 @@
   const droppedKey = 'kestrion-dropped-replay';
   // Where the game records (its HOME in the browser's file system) and how its last line reads.
   const recordFolder = '/home/web_user/.local/state/kestrion/replays';
-  const summaryLine = /^(\d+) frames, (\d+\.\d{3}) s of play, state ([0-9a-f]{16})$/;
+  const summaryLine =
+    /^(\d+) frames, (\d+\.\d{3}) s of play, state ([0-9a-f]{16}); score (\d+), (\d+) shot down, (\d+) lives left, (\d+\.\d{3}) s(?:, (won|lost))?$/;
 
   let result = { done: false, frames: 0, state: '' };
   // For tests and tools: whether the replay has ended, and where it ended.
@@ -103,7 +104,12 @@
       const print = Module.print;
       Module.print = function (line) {
         const m = summaryLine.exec(line);
-        if (m) result = { done: true, frames: Number(m[1]), state: m[3] };
+        if (m) {
+          result = {
+            done: true, frames: Number(m[1]), state: m[3], score: Number(m[4]),
+            shotDown: Number(m[5]), lives: Number(m[6]), seconds: m[7], end: m[8] || ''
+          };
+        }
         if (print) print(line);
       };
       const params = new URLSearchParams(location.search);

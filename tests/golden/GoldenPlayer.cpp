@@ -93,7 +93,7 @@ int record(const Script& script, const std::string& folder) {
     launcher.start();
     Game* game = GameLauncher::current();
     GoldenTally tally;
-    game->observer = &tally;
+    game->watch(&tally);
     GameLauncher::startRecording(path, "");
     if (GameLauncher::recording() == nullptr)
         return 1;

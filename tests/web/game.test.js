@@ -221,7 +221,7 @@ for (const engine of selectedEngines()) {
           const replay = await game.evaluate(() => window.kestrionReplay());
           assert.equal(replay.state, recordedEnd(path.join(goldenDir, name)));
           const messages = await game.evaluate(() => document.getElementById('messages').textContent);
-          assert.match(messages, new RegExp(`^${replay.frames} frames, \\d+\\.\\d{3} s of play, state ${replay.state}$`, 'm'));
+          assert.match(messages, new RegExp(`^${replay.frames} frames, \\d+\\.\\d{3} s of play, state ${replay.state}; score ${replay.score}, `, 'm'));
           assert.deepEqual(await game.errors(), []);
           await game.close();
         });

@@ -80,7 +80,7 @@ test("the page's own game downloads as a replay the desktop game verifies",
       // last whole frame.
       assert.equal(run.status, 0, run.stderr);
       assert.match(run.stderr, /is cut short/);
-      assert.match(run.stdout, /^\d+ frames, \d+\.\d{3} s of play, state [0-9a-f]{16}$/m);
+      assert.match(run.stdout, /^\d+ frames, \d+\.\d{3} s of play, state [0-9a-f]{16}; score \d+, /m);
     }
     assert.deepEqual(errors, []);
     await context.close();

@@ -1,0 +1,35 @@
+// ReplayBanner: says over a replay being watched that it is one, at what speed, and how far it has
+// played of its whole time.
+#include "app/ReplayBanner.h"
+
+#include "objects/HudText.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string clockText(std::uint64_t milliseconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%" PRIu64 ":%02u", milliseconds / 60000,
+                  static_cast<unsigned>(milliseconds / 1000 % 60));
+    return text;
+}
+
+} // namespace
+
+ReplayBanner::ReplayBanner(const std::uint64_t* played_, std::uint64_t total_, int speed_)
+    : played(played_), total(total_), speed(speed_) {}
+
+std::string ReplayBanner::text() const {
+    const std::string pace = speed > 0 ? "x" + std::to_string(speed) : "as fast as it goes";
+    return "Replay " + pace + ": " + clockText(*played) + " of " + clockText(total);
+}
+
+void ReplayBanner::draw() {
+    const float margin = 0.02f; // of the window, as the score's corners keep
+    // A line below the top corners, which a narrow window leaves no room between.
+    const float y = 1.0f - margin - HudText::lineHeight() * 1.8f;
+    HudText::draw(0.5f, y, text().c_str(), HudText::centre);
+}

@@ -1,0 +1,108 @@
+// ScorePanel: the score of the game being played, kept from the frames it watches, shown in the
+// display's corners and, once the game is over, entered into the table and summed up.
+#include "scores/ScorePanel.h"
+
+#include "objects/HudText.h"
+#include "objects/KeyLabels.h"
+#include "objects/PlayerShip.h"
+#include "scores/ScoreTable.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+const float margin = 0.02f; // of the window, between a corner's text and its edges
+
+// "m:ss" of a time of play.
+std::string clockText(std::uint64_t milliseconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%" PRIu64 ":%02u", milliseconds / 60000,
+                  static_cast<unsigned>(milliseconds / 1000 % 60));
+    return text;
+}
+
+} // namespace
+
+ScorePanel::ScorePanel(const ScoreTable* table_)
+    : table(table_), entered(false), tablePlace(0), playerAlive(true) {}
+
+void ScorePanel::recordingInto(const std::string& replay_) {
+    replay = replay_;
+}
+
+void ScorePanel::frameStarting(float dt) {
+    keeper.frameStarting(dt);
+}
+
+void ScorePanel::shipDestroyed(int shipType, int blow) {
+    keeper.shipDestroyed(shipType, blow);
+}
+
+void ScorePanel::frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* player) {
+    keeper.frameSimulated(sceneRoot, player);
+    playerAlive = player->alive != 0;
+    if (!keeper.over() || entered)
+        return;
+    entered = true;
+    if (table == nullptr)
+        return;
+    ScoreEntry entry;
+    entry.score = keeper.score();
+    entry.shotDown = keeper.shotDown();
+    entry.milliseconds = keeper.milliseconds();
+    entry.lives = keeper.livesLeft();
+    entry.date = static_cast<std::int64_t>(std::time(nullptr));
+    entry.replay = replay;
+    tablePlace = table->enter(entry, stderr);
+}
+
+std::string ScorePanel::detailLine() const {
+    char line[96];
+    std::snprintf(line, sizeof line, "%d shot down, %d %s left, %s", keeper.shotDown(),
+                  keeper.livesLeft(), keeper.livesLeft() == 1 ? "life" : "lives",
+                  clockText(keeper.milliseconds()).c_str());
+    return line;
+}
+
+void ScorePanel::draw() {
+    const float lineHeight = HudText::lineHeight();
+    const float top = 1.0f - margin - lineHeight * 0.8f;
+    const float bottom = margin + lineHeight * 0.3f;
+    char text[64];
+    std::snprintf(text, sizeof text, "Score %d", keeper.score());
+    HudText::draw(margin, top, text);
+    std::snprintf(text, sizeof text, "Enemies %d of %d", keeper.enemiesLeft(),
+                  ScoreKeeper::enemyCount);
+    HudText::draw(1.0f - margin, top, text, HudText::right);
+    std::snprintf(text, sizeof text, "Lives %d", keeper.livesLeft());
+    HudText::draw(margin, bottom, text);
+    HudText::draw(1.0f - margin, bottom, ("Time " + clockText(keeper.milliseconds())).c_str(),
+                  HudText::right);
+    if (!keeper.over())
+        return;
+
+    char placeText[64] = "";
+    if (tablePlace > 0)
+        std::snprintf(placeText, sizeof placeText, "High score: place %d of %d", tablePlace,
+                      ScoreTable::keptEntries);
+    if (keeper.won()) {
+        // Above the crosshair, out of its way, while the ship flies on.
+        float y = 0.85f;
+        HudText::draw(0.5f, y, "All enemy ships are gone!", HudText::centre);
+        const std::string summary = "Score " + std::to_string(keeper.score()) + ": " + detailLine();
+        HudText::draw(0.5f, y -= lineHeight, summary.c_str(), HudText::centre);
+        if (tablePlace > 0)
+            HudText::draw(0.5f, y -= lineHeight, placeText, HudText::centre);
+        const std::string newGame = "Press " + KeyLabels::newGameKey + " for a new game";
+        HudText::draw(0.5f, y -= lineHeight, newGame.c_str(), HudText::centre);
+        return;
+    }
+    // Under the death lines, which end at 0.5, and as narrow as they are.
+    float y = 0.5f - 0.05f;
+    HudText::draw(0.25f, y, ("Game over. Score " + std::to_string(keeper.score())).c_str());
+    HudText::draw(0.25f, y -= lineHeight, detailLine().c_str());
+    if (tablePlace > 0)
+        HudText::draw(0.25f, y - lineHeight, placeText);
+}

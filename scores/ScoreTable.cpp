@@ -1,0 +1,288 @@
+// ScoreTable: the player's best games, kept in their state folder with the replay of each.
+#include "scores/ScoreTable.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+const std::uintmax_t largestTable = 1 << 20; // bytes; ten entries take well under a kilobyte
+const int formatVersion = 1;                 // of the table's file
+const int largestScore = 1000000;            // points, far beyond any game's
+const std::size_t longestPath = 4096;        // characters of a kept replay's path
+
+// An exclusive lock on the folder's lock file for as long as it lives; nothing when it cannot be
+// had (the table is then written unlocked, as a lone game would).
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& path)
+        : fd(::open(path.c_str(), O_RDWR | O_CREAT, 0644)) {
+        if (fd >= 0)
+            ::flock(fd, LOCK_EX);
+    }
+    ~FolderLock() {
+        if (fd >= 0)
+            ::close(fd); // closing lets the lock go
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd;
+};
+
+bool readEntry(const json& item, ScoreEntry* entry, std::string* why) {
+    if (!item.is_object()) {
+        *why = "an entry is not an object";
+        return false;
+    }
+    auto whole = [&](const char* name, std::int64_t low, std::int64_t high, std::int64_t* value) {
+        const auto found = item.find(name);
+        if (found == item.end() || !found->is_number_integer()) {
+            *why = std::string("an entry has no whole number '") + name + "'";
+            return false;
+        }
+        *value = found->get<std::int64_t>();
+        if (*value < low || *value > high) {
+            *why = std::string("an entry's '") + name + "' is out of range";
+            return false;
+        }
+        return true;
+    };
+    std::int64_t score, shotDown, milliseconds, lives, date;
+    if (!whole("score", 0, largestScore, &score) || !whole("shot_down", 0, 1000, &shotDown) ||
+        !whole("milliseconds", 0, INT64_MAX, &milliseconds) || !whole("lives", 0, 1000, &lives) ||
+        !whole("date", INT64_MIN, INT64_MAX, &date))
+        return false;
+    const auto replay = item.find("replay");
+    if (replay == item.end() || !replay->is_string() ||
+        replay->get_ref<const std::string&>().size() > longestPath) {
+        *why = "an entry has no replay text";
+        return false;
+    }
+    entry->score = static_cast<int>(score);
+    entry->shotDown = static_cast<int>(shotDown);
+    entry->milliseconds = static_cast<std::uint64_t>(milliseconds);
+    entry->lives = static_cast<int>(lives);
+    entry->date = date;
+    entry->replay = replay->get<std::string>();
+    return true;
+}
+
+// Whether the text is a table: its entries in readEntries, else why not.
+bool parse(const std::string& text, std::vector<ScoreEntry>* entries, std::string* why) {
+    const json document = json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        *why = "it is not JSON";
+        return false;
+    }
+    if (!document.is_object() || !document.contains("scores") || !document["scores"].is_array()) {
+        *why = "it has no list of scores";
+        return false;
+    }
+    for (const json& item : document["scores"]) {
+        ScoreEntry entry;
+        if (!readEntry(item, &entry, why))
+            return false;
+        entries->push_back(entry);
+    }
+    std::stable_sort(entries->begin(), entries->end(),
+                     [](const ScoreEntry& a, const ScoreEntry& b) { return a.ranksAbove(b); });
+    if (entries->size() > static_cast<std::size_t>(ScoreTable::keptEntries))
+        entries->resize(ScoreTable::keptEntries);
+    return true;
+}
+
+std::string timeText(std::int64_t seconds, const char* format) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    char text[64] = "";
+    if (gmtime_r(&t, &parts) != nullptr)
+        std::strftime(text, sizeof text, format, &parts);
+    return text;
+}
+
+} // namespace
+
+ScoreTable::ScoreTable(const std::string& folder_)
+    : folder(folder_), file(folder_ + "/" + fileName) {}
+
+std::string ScoreTable::folderFor(const char* stateHome, const char* home) {
+    if (stateHome != nullptr && stateHome[0] == '/')
+        return std::string(stateHome) + "/kestrion";
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + "/.local/state/kestrion";
+    return "";
+}
+
+std::vector<ScoreEntry> ScoreTable::read(std::FILE* err) const {
+    std::vector<ScoreEntry> entries;
+    std::error_code error;
+    if (!fs::exists(file, error))
+        return entries;
+    std::string why;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error) {
+        why = "it cannot be read (" + error.message() + ")";
+    } else if (size > largestTable) {
+        why = "it is far larger than a table";
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in)
+            why = "it cannot be read";
+        else if (parse(text.str(), &entries, &why))
+            return entries;
+    }
+    entries.clear();
+    // Set aside, never overwritten: a player may want to mend it by hand.
+    std::string aside = file + ".damaged";
+    for (int n = 2; fs::exists(aside, error) && n < 1000; ++n)
+        aside = file + ".damaged-" + std::to_string(n);
+    if (std::rename(file.c_str(), aside.c_str()) == 0) {
+        if (err != nullptr)
+            std::fprintf(err,
+                         "kestrion: the score table %s is damaged (%s); kept it as %s and "
+                         "started a new one\n",
+                         file.c_str(), why.c_str(), aside.c_str());
+    } else if (err != nullptr) {
+        std::fprintf(err,
+                     "kestrion: the score table %s is damaged (%s) and cannot be set aside: %s\n",
+                     file.c_str(), why.c_str(), std::strerror(errno));
+    }
+    return entries;
+}
+
+int ScoreTable::enter(const ScoreEntry& entry, std::FILE* err) const {
+    if (folder.empty())
+        return 0;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder, error)) {
+        if (err != nullptr)
+            std::fprintf(err, "kestrion: cannot make the folder of the score table %s: %s\n",
+                         folder.c_str(), error ? error.message().c_str() : "not a folder");
+        return 0;
+    }
+    const FolderLock lock(folder + "/scores.lock");
+    std::vector<ScoreEntry> entries = read(err);
+    std::size_t place = 0;
+    while (place < entries.size() && !entry.ranksAbove(entries[place]))
+        ++place;
+    if (place >= static_cast<std::size_t>(keptEntries))
+        return 0;
+    ScoreEntry added = entry;
+    if (!added.replay.empty())
+        added.replay = keep(added.replay, err);
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(place), added);
+    std::vector<ScoreEntry> dropped;
+    if (entries.size() > static_cast<std::size_t>(keptEntries)) {
+        dropped.assign(entries.begin() + keptEntries, entries.end());
+        entries.resize(keptEntries);
+    }
+    if (!write(entries, err)) {
+        if (!added.replay.empty())
+            fs::remove(added.replay, error);
+        return 0;
+    }
+    // Only once the table no longer names them; only replays this table kept.
+    const std::string kept = folder + "/" + keptFolder + "/";
+    for (const ScoreEntry& gone : dropped)
+        if (gone.replay.compare(0, kept.size(), kept) == 0)
+            fs::remove(gone.replay, error);
+    return static_cast<int>(place) + 1;
+}
+
+bool ScoreTable::write(const std::vector<ScoreEntry>& entries, std::FILE* err) const {
+    json list = json::array();
+    for (const ScoreEntry& e : entries)
+        list.push_back({{"score", e.score},
+                        {"shot_down", e.shotDown},
+                        {"milliseconds", e.milliseconds},
+                        {"lives", e.lives},
+                        {"date", e.date},
+                        {"replay", e.replay}});
+    const std::string text = json{{"version", formatVersion}, {"scores", list}}.dump(
+                                 2, ' ', false, json::error_handler_t::replace) +
+                             "\n";
+    const std::string fresh = file + ".new-" + std::to_string(::getpid());
+    bool ok = false;
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        // On the disk before it takes the old table's name: a crash leaves one or the other whole.
+        ok = ::fsync(fd) == 0 && ok;
+        ok = ::close(fd) == 0 && ok;
+    }
+    if (ok)
+        ok = std::rename(fresh.c_str(), file.c_str()) == 0;
+    if (!ok) {
+        if (err != nullptr)
+            std::fprintf(err, "kestrion: cannot write the score table %s: %s\n", file.c_str(),
+                         std::strerror(errno));
+        std::remove(fresh.c_str());
+    }
+    return ok;
+}
+
+// A hard link shares the recording as it goes on growing, so the kept replay ends with the game;
+// where links are not to be had (another file system), a copy of what is there so far.
+std::string ScoreTable::keep(const std::string& replay, std::FILE* err) const {
+    std::error_code error;
+    const std::string keptDir = folder + "/" + keptFolder;
+    fs::create_directories(keptDir, error);
+    const fs::path source = fs::absolute(replay, error);
+    std::string name = source.filename().string();
+    std::string target = keptDir + "/" + name;
+    for (int n = 2; fs::exists(target, error) && n < 1000; ++n)
+        target = keptDir + "/" + std::to_string(n) + "-" + name;
+    fs::create_hard_link(source, target, error);
+    if (error) {
+        error.clear();
+        fs::copy_file(source, target, error);
+    }
+    if (error) {
+        if (err != nullptr)
+            std::fprintf(err, "kestrion: cannot keep the replay %s beside the score table: %s\n",
+                         replay.c_str(), error.message().c_str());
+        return "";
+    }
+    return target;
+}
+
+std::string ScoreTable::format(const std::vector<ScoreEntry>& entries) {
+    std::string text = "Place  Score  Shot down      Time  Lives  Date (UTC)        Replay\n";
+    int place = 0;
+    for (const ScoreEntry& e : entries) {
+        char line[256];
+        const std::uint64_t minutes = e.milliseconds / 60000;
+        const unsigned seconds = static_cast<unsigned>(e.milliseconds / 1000 % 60);
+        const unsigned millis = static_cast<unsigned>(e.milliseconds % 1000);
+        std::snprintf(line, sizeof line, "%5d  %5d  %9d  %3" PRIu64 ":%02u.%03u  %5d  %-16s  ",
+                      ++place, e.score, e.shotDown, minutes, seconds, millis, e.lives,
+                      timeText(e.date, "%Y-%m-%d %H:%M").c_str());
+        text += line;
+        text += e.replay.empty() ? "-" : e.replay;
+        text += "\n";
+    }
+    if (entries.empty())
+        text += "(no games yet)\n";
+    return text;
+}

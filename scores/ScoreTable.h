@@ -1,0 +1,44 @@
+// ScoreTable: the player's best games, kept in their state folder with the replay of each.
+#pragma once
+
+#include "scores/ScoreEntry.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class ScoreTable {
+public:
+    static constexpr int keptEntries = 10; // the best games kept
+    static constexpr const char* fileName = "scores.json";
+    static constexpr const char* keptFolder = "kept"; // the entries' replays, beside the table
+
+    // The table in folder (made when an entry is added).
+    explicit ScoreTable(const std::string& folder);
+
+    // $XDG_STATE_HOME/kestrion, or ~/.local/state/kestrion when the variable is unset, empty or
+    // not an absolute path; empty when neither it nor HOME says where.
+    static std::string folderFor(const char* stateHome, const char* home);
+
+    // The entries, best first. A table that cannot be read as one is set aside under another name
+    // (never overwritten), with one line on err, and reads as empty.
+    std::vector<ScoreEntry> read(std::FILE* err) const;
+
+    // Adds a game under a lock, so that games ending at once each add theirs. An entry that ranks
+    // keeps a link to (or copy of) its replay in the kept folder for as long as it stays in the
+    // table, and the table is replaced whole (a new file, then a rename). Returns the game's place
+    // from 1, or 0 when it does not rank or the table cannot be written (one line on err).
+    int enter(const ScoreEntry& entry, std::FILE* err) const;
+
+    // The table as `kestrion --scores` prints it.
+    static std::string format(const std::vector<ScoreEntry>& entries);
+
+    const std::string& path() const { return file; }
+
+private:
+    std::string folder; // the state folder
+    std::string file;   // the table's file in it
+
+    bool write(const std::vector<ScoreEntry>& entries, std::FILE* err) const;
+    std::string keep(const std::string& replay, std::FILE* err) const;
+};

@@ -1,0 +1,105 @@
+#include "app/Game.h"
+#include "app/GameLauncher.h"
+#include "objects/PlayerShip.h"
+#include "scores/ScorePanel.h"
+#include "scores/ScoreTable.h"
+#include "support/SceneFixture.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+class HighScoreTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        delete head;
+        head = nullptr;
+        SpaceObject::root = nullptr;
+        char pattern[] = "/tmp/kestrion-high-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        state = pattern;
+        launcher.start();
+        game = static_cast<Game*>(GlutWindow::instance);
+    }
+    void TearDown() override {
+        GameLauncher::stop();
+        SceneFixture::TearDown();
+        fs::remove_all(state);
+    }
+
+    std::string state; // the scratch state folder
+    GameLauncher launcher;
+    Game* game = nullptr;
+};
+
+// A whole game played by keys alone, recorded and entered into the table; its kept replay, checked
+// by the game itself, earns the score the table lists.
+TEST_F(HighScoreTest, AFinishedGameIsListedAndItsKeptReplayVerifiesToItsScore) {
+    GameLauncher::keepScores(ScoreTable::folderFor(state.c_str(), nullptr));
+    GameLauncher::startRecording("", state + "/replays");
+    // Left alone, the ship falls into the sun and 's' brings it back to fall again, while the enemy
+    // ships crash and are shot at: the game ends, won or lost.
+    for (int frame = 0; frame < 60 * 60 * 5 && !GameLauncher::score()->score().over(); ++frame) {
+        if (frame % 60 == 0)
+            game->keys['s'] = 1;
+        if (frame % 90 == 0)
+            game->keys[' '] = 1;
+        game->simulate(GlutWindow::seconds(frame % 3 == 0 ? 17 : 16));
+    }
+    const ScorePanel* panel = GameLauncher::score();
+    ASSERT_TRUE(panel->score().over());
+    EXPECT_EQ(panel->place(), 1);
+    for (int frame = 0; frame < 30;
+         ++frame) // the game goes on after its end, and so does its replay
+        game->simulate(GlutWindow::seconds(16));
+    GameLauncher::stopRecording();
+
+    const std::vector<ScoreEntry> entries =
+        ScoreTable(ScoreTable::folderFor(state.c_str(), nullptr)).read(stderr);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].score, panel->score().score());
+    EXPECT_EQ(entries[0].milliseconds, panel->score().milliseconds());
+    ASSERT_TRUE(fs::exists(entries[0].replay)) << entries[0].replay;
+
+    const std::string verified = run("cd " KESTRION_DATA_DIR " && " KESTRION_BINARY " --verify " +
+                                     entries[0].replay + " 2>/dev/null");
+    char expected[128];
+    std::snprintf(expected, sizeof expected,
+                  "; score %d, %d shot down, %d lives left, %llu.%03u s, %s\n", entries[0].score,
+                  entries[0].shotDown, entries[0].lives,
+                  static_cast<unsigned long long>(entries[0].milliseconds / 1000),
+                  static_cast<unsigned>(entries[0].milliseconds % 1000),
+                  panel->score().won() ? "won" : "lost");
+    EXPECT_NE(verified.find(expected), std::string::npos) << verified << "\nexpected " << expected;
+
+    const std::string listed = run("XDG_STATE_HOME=" + state + " " KESTRION_BINARY " --scores");
+    EXPECT_NE(listed.find("    1  " +
+                          std::string(5 - std::to_string(entries[0].score).size(), ' ') +
+                          std::to_string(entries[0].score)),
+              std::string::npos)
+        << listed;
+    EXPECT_NE(listed.find(entries[0].replay), std::string::npos) << listed;
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+#include "app/Game.h"
+#include "app/GameLauncher.h"
+#include "core/Blow.h"
+#include "objects/HudText.h"
+#include "objects/PlayerShip.h"
+#include "scores/ScorePanel.h"
+#include "support/SceneFixture.h"
+
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <GL/freeglut_ext.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The game's own window, scene and score, played and drawn for real and read back: the screens a
+// player sees at a win, at a game over and after a ship shot down, with the sun filling the view
+// behind the text.
+class ScoreScreenTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        delete head;
+        head = nullptr;
+        SpaceObject::root = nullptr;
+        launcher.start();
+        game = static_cast<Game*>(GlutWindow::instance);
+        game->reshape(size, size);
+        // Close in front of the sun, looking at it: it fills the view.
+        game->player->position = Vec4(0, 0, 1.15f, 1);
+        game->player->velocity = Vec4(0, 0, -0.001f, 1);
+    }
+    void TearDown() override {
+        GameLauncher::stop();
+        SceneFixture::TearDown();
+    }
+
+    std::vector<SpaceObject*> enemies() const { return ofType(ObjectType::EnemyShip); }
+
+    // The frame as the game draws it.
+    std::vector<unsigned char> shown() {
+        game->render();
+        return readPixels(size);
+    }
+
+    // Where a line would put white pixels: the same text drawn alone over black.
+    static std::vector<unsigned char> letters(float x, float y, const std::string& text,
+                                              HudText::Align align) {
+        clearWithCamera(size);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluOrtho2D(0, 1, 0, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        const float width = HudText::widthOf(text.c_str());
+        glColor3f(1, 1, 1);
+        glRasterPos2f(align == HudText::centre  ? x - width / 2
+                      : align == HudText::right ? x - width
+                                                : x,
+                      y);
+        glutBitmapString(HudText::font(), reinterpret_cast<const unsigned char*>(text.c_str()));
+        glEnable(GL_DEPTH_TEST);
+        return readPixels(size);
+    }
+
+    // Every pixel of the line's letters is white in the frame, and the frame holds the sun's
+    // glare around the line (not a black screen that any text reads on).
+    static void expectLine(const std::vector<unsigned char>& frame, float x, float y,
+                           const std::string& text, HudText::Align align = HudText::left) {
+        SCOPED_TRACE(text);
+        const std::vector<unsigned char> mask = letters(x, y, text, align);
+        int lettersSeen = 0, missing = 0;
+        for (size_t i = 0; i < mask.size(); i += 3)
+            if (mask[i] == 255) {
+                ++lettersSeen;
+                missing += frame[i] != 255 || frame[i + 1] != 255 || frame[i + 2] != 255;
+            }
+        EXPECT_GT(lettersSeen, 20);
+        EXPECT_EQ(missing, 0);
+    }
+    static void expectSunBehind(const std::vector<unsigned char>& frame) {
+        const unsigned char* p = pixel(frame, size / 2 + 60, size / 2 - 60, size);
+        EXPECT_GT(p[0], 150) << "the sun's orange fills the view";
+    }
+    static void save(const std::vector<unsigned char>& frame, const char* name) {
+        // For a person to look at: a PPM in the build folder.
+        std::FILE* f = std::fopen(name, "wb");
+        if (f == nullptr)
+            return;
+        std::fprintf(f, "P6 %d %d 255\n", size, size);
+        for (int y = size - 1; y >= 0; --y)
+            std::fwrite(pixel(frame, 0, y, size), 1, static_cast<size_t>(size) * 3, f);
+        std::fclose(f);
+    }
+
+    static constexpr int size = GlContext::windowSize; // pixels
+    GameLauncher launcher;
+    Game* game = nullptr;
+};
+
+TEST_F(ScoreScreenTest, AShipShotDownShowsOneHundred) {
+    enemies().front()->destroyBy(Blow::playerPhoton);
+    game->simulate(GlutWindow::seconds(16));
+    const std::vector<unsigned char> frame = shown();
+    save(frame, KESTRION_DATA_DIR "/../score-one-down.ppm");
+    expectSunBehind(frame);
+    const float lineHeight = HudText::lineHeight();
+    expectLine(frame, 0.02f, 1.0f - 0.02f - lineHeight * 0.8f, "Score 100");
+    expectLine(frame, 0.98f, 1.0f - 0.02f - lineHeight * 0.8f, "Enemies 5 of 6", HudText::right);
+    expectLine(frame, 0.02f, 0.02f + lineHeight * 0.3f, "Lives 5");
+    expectLine(frame, 0.98f, 0.02f + lineHeight * 0.3f, "Time 0:00", HudText::right);
+}
+
+// The last enemy falls, by any cause: the round is won, summed up, and Enter starts a new game.
+TEST_F(ScoreScreenTest, AWinIsShownWithItsSummaryAndEnterStartsANewGame) {
+    const std::vector<SpaceObject*> all = enemies();
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i]->destroyBy(i == 0 ? Blow::planet : Blow::playerPhoton);
+    game->simulate(GlutWindow::seconds(17));
+    const ScorePanel* panel = GameLauncher::score();
+    ASSERT_TRUE(panel->score().won());
+    EXPECT_EQ(panel->score().score(), 5 * 100 + 5 * 50);
+    const std::vector<unsigned char> frame = shown();
+    save(frame, KESTRION_DATA_DIR "/../score-win.ppm");
+    expectSunBehind(frame);
+    const float lineHeight = HudText::lineHeight();
+    expectLine(frame, 0.5f, 0.85f, "All enemy ships are gone!", HudText::centre);
+    expectLine(frame, 0.5f, 0.85f - lineHeight, "Score 750: 5 shot down, 5 lives left, 0:00",
+               HudText::centre);
+
+    keyboardCallback(13, 0, 0); // Enter
+    EXPECT_EQ(enemies().size(), 6u) << "a new game";
+    EXPECT_FALSE(GameLauncher::score()->score().over());
+}
+
+// After the last life the third death line offers Enter, and the summary follows.
+TEST_F(ScoreScreenTest, GameOverOffersEnterAndSumsUp) {
+    keyboardCallback(13, 0, 0); // Enter
+    EXPECT_EQ(GameLauncher::score()->score().milliseconds(), 0u) << "Enter does nothing in play";
+    game->player->position = Vec4(0, 0, 1.15f, 1);
+    game->player->velocity = Vec4(0, 0, -0.001f, 1);
+    game->player->lives = 1;
+    game->player->destroyBy(Blow::planet);
+    game->simulate(GlutWindow::seconds(16));
+    ASSERT_TRUE(GameLauncher::score()->score().lost());
+    const std::vector<unsigned char> frame = shown();
+    save(frame, KESTRION_DATA_DIR "/../score-game-over.ppm");
+    expectSunBehind(frame);
+    expectLine(frame, 0.25f, 0.6f, "You have been killed");
+    expectLine(frame, 0.25f, 0.55f, "You still have 0 lifes.");
+    expectLine(frame, 0.25f, 0.5f, "Press Enter for a new game");
+    expectLine(frame, 0.25f, 0.45f, "Game over. Score 0");
+    expectLine(frame, 0.25f, 0.45f - HudText::lineHeight(), "0 shot down, 0 lives left, 0:00");
+}
+
+} // namespace
