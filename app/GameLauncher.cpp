@@ -268,7 +268,7 @@ void GameLauncher::noteVolume() {
     if (sound != nullptr && !sound->running())
         notes.note("No sound: no audio device");
     else if (!soundOn())
-        notes.note("Sound off");
+        notes.note("Sound off (volume " + std::to_string(volumePercent) + " %)");
     else
         notes.note("Volume " + std::to_string(volumePercent) + " %");
     redrawPaused();

@@ -62,23 +62,37 @@ std::vector<std::pair<std::string, std::string>> ScreenNotes::helpLines(const Se
     return lines;
 }
 
+std::vector<ScreenNotes::Placed> ScreenNotes::helpLayout(const Settings& settings) {
+    const auto lines = helpLines(settings);
+    const float lineHeight = HudText::lineHeight();
+    float describedWidth = 0.0f;
+    for (const auto& line : lines)
+        describedWidth = std::max(describedWidth, HudText::widthOf(line.first.c_str()));
+    const float left = 0.05f;
+    const float keysAt = left + describedWidth + 2.0f * HudText::widthOf("m");
+    // The whole screen centred on the window's height, the title a little apart.
+    float y = 0.5f + lineHeight * (static_cast<float>(lines.size()) + 1.4f) * 0.5f;
+    std::vector<Placed> placed = {{left, y, helpTitle(settings)}};
+    y -= lineHeight * 0.4f;
+    for (const auto& line : lines) {
+        y -= lineHeight;
+        placed.push_back({left, y, line.first});
+        if (!line.second.empty())
+            placed.push_back({keysAt, y, line.second});
+    }
+    return placed;
+}
+
 void ScreenNotes::draw() {
     const Settings& settings = Settings::active;
     const float lineHeight = HudText::lineHeight();
     if (help) {
-        const auto lines = helpLines(settings);
-        float describedWidth = 0.0f;
-        for (const auto& line : lines)
-            describedWidth = std::max(describedWidth, HudText::widthOf(line.first.c_str()));
-        const float gap = 2.0f * HudText::widthOf("m");
-        const float left = 0.05f;
-        const float keysAt = left + describedWidth + gap;
-        float y = 0.5f + lineHeight * (static_cast<float>(lines.size()) + 1.0f) * 0.5f;
         // The paused picture stays, dimmed under the keys so that they are all that reads.
+        const float dimming = 0.75f; // opacity of the black laid over it
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
+        glColor4f(0.0f, 0.0f, 0.0f, dimming);
         glBegin(GL_QUADS);
         glVertex2f(0.0f, 0.0f);
         glVertex2f(1.0f, 0.0f);
@@ -87,14 +101,8 @@ void ScreenNotes::draw() {
         glEnd();
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
-        HudText::draw(left, y, helpTitle(settings).c_str());
-        y -= lineHeight * 0.4f;
-        for (const auto& line : lines) {
-            y -= lineHeight;
-            HudText::draw(left, y, line.first.c_str());
-            if (!line.second.empty())
-                HudText::draw(keysAt, y, line.second.c_str());
-        }
+        for (const Placed& piece : helpLayout(settings))
+            HudText::draw(piece.x, piece.y, piece.text.c_str());
     }
     const std::string shown = noteText();
     if (!shown.empty())

@@ -29,6 +29,13 @@ public:
     // the settings say so), and how to go on.
     static std::vector<std::pair<std::string, std::string>> helpLines(const Settings& settings);
     static std::string helpTitle(const Settings& settings);
+    // Where each piece of the help screen's text goes, in the display's 0..1 coordinates, for the
+    // display's font at the window's size: the title, then each line's words and keys.
+    struct Placed {
+        float x, y; // the left end of the baseline
+        std::string text;
+    };
+    static std::vector<Placed> helpLayout(const Settings& settings);
 
     // The time of play passes with the simulated frames, not while paused.
     void frameStarting(float dt) override;

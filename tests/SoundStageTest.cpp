@@ -350,7 +350,7 @@ TEST(SoundStage, TheVolumeKeysSetTheGainAndItHoldsAcrossAPauseAndANewGame) {
     EXPECT_FLOAT_EQ(gain(), 0.8f * 0.36f) << "a new game changed the volume";
 
     keyboardCallback('m', 0, 0);
-    EXPECT_EQ(note(), "Sound off");
+    EXPECT_EQ(note(), "Sound off (volume 60 %)");
     EXPECT_FLOAT_EQ(gain(), 0.0f);
     const long mutedFrom = config.recordedFrames();
     config.recordFor(0.6, [game] {
