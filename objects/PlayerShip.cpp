@@ -17,6 +17,9 @@ namespace {
 
 const float speedLimit = 1.0f;     // world units per second
 const float thrustScale = 0.0001f; // force units per unit of thrust direction
+// A key press thrusts for one frame; its push is the thrust over this long, however long that
+// frame takes: one frame of a 60 Hz display, as every press pushed when frames took that long.
+const float pressSeconds = 1.0f / 60.0f; // seconds
 
 // Key-table slots; the arrows share theirs with 'e', 'g', 'd' and 'f'.
 const int keyRespawn = 's';
@@ -69,6 +72,15 @@ void PlayerShip::update(float) {
     if (!alive)
         return;
     ShipFlight::step(this, speedLimit, mass, &force, &thrust);
+}
+
+// The thrust chosen for a frame is integrated over the next frame's time, which the display's
+// rate decides: scaled to that time, each press changes the velocity by the same amount at 30,
+// 60, 144 or 500 frames a second. A frame of no time integrates nothing, as before.
+void PlayerShip::move(float dt) {
+    if (alive && dt > 0.0f)
+        acceleration = (force + thrust.scaled(pressSeconds / dt)).scaled(1.0f / mass);
+    SpaceObject::move(dt);
 }
 
 void PlayerShip::control(GlutWindow* window) {

@@ -20,6 +20,7 @@ public:
     int type() const override;
     void interact(SpaceObject* other) override;
     void update(float dt) override;
+    void move(float dt) override;
     void draw() override;
     virtual void control(GlutWindow* window);
 

@@ -323,3 +323,41 @@ TEST(PauseTest, PKeyStopsFramesDropsKeysAndResumesWithANormalFrameTime) {
 }
 
 } // namespace
+
+namespace {
+
+// A thrust key held for 5 s at the keyboard's 25 repeats a second, through the whole frame cycle
+// at a steady frame time (whole milliseconds, as the clock counts): the speed it gives. A press
+// used to push for one frame, so the same hand flew a slower ship the faster the display.
+float speedAfterHolding(int frameMilliseconds) {
+    GlContext::ensure();
+    SpaceObject::root = nullptr;
+    SceneView view(400, 400, "Kestrion");
+    view.sceneRoot = new ProbeObject(Vec4(0, 0, 0, 1), "head", nullptr, 0);
+    view.player = new PlayerShip(Vec4(0, 0, 9, 1));
+    view.sceneRoot->append(view.player);
+    const int repeatMs = 40, holdMs = 5000; // milliseconds
+    int nextPress = 0;
+    for (int now = 0; now < holdMs + 100; now += frameMilliseconds) {
+        if (now >= nextPress && nextPress < holdMs) {
+            view.keys['q'] = 1;
+            nextPress += repeatMs;
+        }
+        view.simulate(GlutWindow::seconds(frameMilliseconds));
+    }
+    const float speed = view.player->velocity.length();
+    clearObjectList();
+    return speed;
+}
+
+TEST(FrameRateTest, AHeldThrustKeyGivesTheSameSpeedAtAnyFrameRate) {
+    const float startSpeed = 0.1f;                       // world units per second
+    const float pressPush = 0.0001f / 0.001f / 60.0f;    // thrust over mass, for 1/60 s
+    const float expected = startSpeed + 125 * pressPush; // 125 presses in 5 s
+    for (int frameMs : {33, 17, 7, 2}) {
+        SCOPED_TRACE(std::to_string(frameMs) + " ms frames");
+        EXPECT_NEAR(speedAfterHolding(frameMs), expected, 1e-4f);
+    }
+}
+
+} // namespace

@@ -379,6 +379,25 @@ TEST_F(ReplayTest, AChangedByteIsFound) {
     EXPECT_EQ(verify(scratch + "/header.kreplay").status, 2);
 }
 
+// A replay of the first file format, recorded before a key press pushed the same at any frame
+// rate: it is still read, and says which simulation plays it instead of playing it wrong.
+TEST_F(ReplayTest, AnOlderSimulationsReplayIsReadAndNamesItsVersion) {
+    const std::string old =
+        std::string(KESTRION_SOURCE_DIR) + "/tests/fixtures/format1-simulation1.kreplay";
+    ReplayReader reader;
+    ASSERT_TRUE(reader.open(old)) << reader.problem;
+    EXPECT_EQ(reader.header.simulationVersion, 1u);
+    EXPECT_EQ(reader.header.gameVersion, "1.0.0");
+    const Verdict v = verify(old);
+    EXPECT_EQ(v.status, 2);
+    EXPECT_EQ(v.out, "");
+    EXPECT_NE(v.err.find("was recorded by Kestrion 1.0.0 with simulation version 1; this is"),
+              std::string::npos)
+        << v.err;
+    EXPECT_NE(v.err.find("a Kestrion of simulation version 1 plays it"), std::string::npos)
+        << v.err;
+}
+
 TEST(ReplayFolderTest, FollowsTheStateHomeOrTheHome) {
     EXPECT_EQ(ReplayFolder::path("/state", "/home/p"), "/state/kestrion/replays");
     EXPECT_EQ(ReplayFolder::path(nullptr, "/home/p"), "/home/p/.local/state/kestrion/replays");
