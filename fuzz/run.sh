@@ -8,13 +8,15 @@ seconds=$3
 here=$(cd "$(dirname "$0")" && pwd)
 corpus=$build/corpus
 crashes=$build/crashes
-mkdir -p "$corpus/bitmap" "$corpus/model" "$corpus/model-diff" "$corpus/wave" "$corpus/replay" "$crashes"
+mkdir -p "$corpus/bitmap" "$corpus/model" "$corpus/model-diff" "$corpus/wave" "$corpus/replay" \
+    "$corpus/settings" "$crashes"
 
 cp "$here"/seeds/bitmap/* "$corpus/bitmap/"
 cp "$here"/seeds/model/* "$corpus/model/"
 cp "$here"/seeds/model/* "$corpus/model-diff/"
 cp "$here"/seeds/wave/* "$corpus/wave/"
 cp "$here"/../tests/golden/*.kreplay "$corpus/replay/"
+cp "$here"/seeds/settings/* "$corpus/settings/"
 shopt -s nullglob
 for image in "$data"/*.bmp; do
     cp "$image" "$corpus/bitmap/"
@@ -35,7 +37,7 @@ max_len=1048576 # bytes
 malloc_limit=64 # megabytes
 rss_limit=1024  # megabytes
 for pair in bitmap:bitmap_file_fuzzer model:ship_model_fuzzer model-diff:ship_model_diff_fuzzer \
-    wave:wave_file_fuzzer replay:replay_fuzzer; do
+    wave:wave_file_fuzzer replay:replay_fuzzer settings:settings_file_fuzzer; do
     dir=${pair%%:*}
     target=${pair#*:}
     echo "== $target for $seconds s"

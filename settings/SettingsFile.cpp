@@ -50,13 +50,21 @@ class Reader {
 public:
     Reader(const std::string& name_, std::FILE* err_) : name(name_), err(err_) {}
 
-    void report(unsigned line, const std::string& problem) {
-        if (err == nullptr)
-            return;
-        if (line > 0)
-            std::fprintf(err, "kestrion: %s:%u: %s\n", name.c_str(), line, problem.c_str());
-        else
-            std::fprintf(err, "kestrion: %s: %s\n", name.c_str(), problem.c_str());
+    void report(unsigned line, const std::string& problem) { said.push_back({line, problem}); }
+
+    // Writes what was found, in the order of the file's lines.
+    void flush() {
+        std::stable_sort(said.begin(), said.end(),
+                         [](const Said& a, const Said& b) { return a.line < b.line; });
+        for (const Said& s : said) {
+            if (err == nullptr)
+                break;
+            if (s.line > 0)
+                std::fprintf(err, "kestrion: %s:%u: %s\n", name.c_str(), s.line, s.problem.c_str());
+            else
+                std::fprintf(err, "kestrion: %s: %s\n", name.c_str(), s.problem.c_str());
+        }
+        said.clear();
     }
 
     void readRoot(const toml::table& root, Settings& settings) {
@@ -83,6 +91,7 @@ public:
                     report(inner.line,
                            "unknown setting '" + inner.name + "' in [" + e.name + "]; ignored");
             }
+            reportTaken(settings.bindings);
         }
     }
 
@@ -123,9 +132,23 @@ private:
         }
         for (const Key& key : keys)
             given.push_back({key, action, e.line});
+        named.push_back(action);
         for (Action emptied : bindings.bind(action, keys))
-            report(e.line, std::string(Actions::name(emptied)) +
-                               " is left without a key: " + e.name + " took it");
+            taken.push_back({emptied, e.line, e.name});
+    }
+
+    // An action the file leaves without a key by taking its last one elsewhere, unless the file
+    // gives it keys (or none) itself.
+    void reportTaken(const KeyBindings& bindings) {
+        for (const Taken& t : taken) {
+            const bool stillEmpty = bindings.keysOf(t.action).empty();
+            const bool chosen = std::find(named.begin(), named.end(), t.action) != named.end();
+            if (stillEmpty && !chosen)
+                report(t.line, std::string(Actions::name(t.action)) +
+                                   " is left without a key: " + t.by + " took it");
+            named.push_back(t.action); // said once
+        }
+        taken.clear();
     }
 
     void readInvert(const Entry& e, Settings& settings) {
@@ -153,9 +176,25 @@ private:
         unsigned line;
     };
 
+    // An action whose last key a line of the file took for another.
+    struct Taken {
+        Action action;
+        unsigned line;
+        std::string by; // the name of the action that took it
+    };
+
     std::string name;
     std::FILE* err;
     std::vector<Given> given;
+    // A problem found, and its line.
+    struct Said {
+        unsigned line;
+        std::string problem;
+    };
+
+    std::vector<Action> named; // the actions the file gives keys, in its order
+    std::vector<Taken> taken;
+    std::vector<Said> said;
 };
 
 // A value as TOML writes it: a string in quotes with its escapes.
@@ -170,6 +209,32 @@ std::string keyList(const std::vector<Key>& keys) {
     for (size_t i = 0; i < keys.size(); ++i)
         text += (i > 0 ? ", " : "") + formatted(keys[i].name());
     return text + "]";
+}
+
+// The text with every character outside ASCII (and every byte of broken UTF-8) made U+FFFD, but
+// for a byte-order mark at its start. The settings need none: key names are ASCII, so such a
+// character can only stand in a comment, where it means nothing, or make a line bad, as the
+// replacement does too. toml++ 3.3 reaches __builtin_unreachable on some of them (U+00A1 to U+0499
+// among them) where it looks for white space, so they never reach it.
+std::string asciiOnly(const std::string& text) {
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    const std::string replacement = "\xEF\xBF\xBD";
+    const bool marked = text.compare(0, byteOrderMark.size(), byteOrderMark) == 0;
+    std::string out = marked ? byteOrderMark : "";
+    for (size_t i = marked ? byteOrderMark.size() : 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A lead byte and the continuation bytes after it, or a stray continuation byte.
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+        out += replacement;
+    }
+    return out;
 }
 
 } // namespace
@@ -210,14 +275,16 @@ Settings SettingsFile::read(const std::string& path, std::FILE* err) {
 Settings SettingsFile::parse(const std::string& text, const std::string& name, std::FILE* err) {
     Settings settings;
     Reader reader(name, err);
-    toml::parse_result result = toml::parse(text, name);
+    toml::parse_result result = toml::parse(asciiOnly(text), name);
     if (!result) {
         const toml::parse_error& problem = result.error();
         reader.report(problem.source().begin.line,
                       std::string(problem.description()) + "; playing with the default settings");
+        reader.flush();
         return settings;
     }
     reader.readRoot(result.table(), settings);
+    reader.flush();
     return settings;
 }
 

@@ -101,6 +101,15 @@ TEST(SettingsFileTest, GoodAndBadLines) {
          "[keys]\nfire = \"s\"\n",
          {{2, "continue is left without a key: fire took it"}},
          [](Settings& s) { s.bindings.bind(Action::fire, {Key::named("s")}); }},
+        {"a key taken from an action that the file gives keys later: no complaint",
+         "[keys]\nfire = \"s\"\ncontinue = \"k\"\nreverse = \"q\"\nforwards = []\n",
+         {},
+         [](Settings& s) {
+             s.bindings.bind(Action::fire, {Key::named("s")});
+             s.bindings.bind(Action::continueGame, {Key::named("k")});
+             s.bindings.bind(Action::reverse, {Key::named("q")});
+             s.bindings.bind(Action::forwards, {});
+         }},
         {"volume out of range, and not whole",
          "[sound]\nvolume = 140\n",
          {{2, "volume must be a whole number from 0 to 100; it stays 100"}},
@@ -121,6 +130,15 @@ TEST(SettingsFileTest, GoodAndBadLines) {
          "keys = 3\n[sound]\nvolume = 20\n",
          {{1, "'keys' must be a table"}},
          [](Settings& s) { s.volume = 20; }},
+        {"characters outside ASCII: in a comment they mean nothing, in a name they make it no key",
+         "\xEF\xBB\xBF# caf\xC3\xA9 \xE3\x80\x80\n[keys]\nfire = \"\xC3\xA9\"\nreverse = \"v\" # "
+         "\xFF\n",
+         {{3, "fire: '\xEF\xBF\xBD' is not a key; fire keeps Space"}},
+         [](Settings& s) { s.bindings.bind(Action::reverse, {Key::named("v")}); }},
+        {"a character outside ASCII where white space goes: broken TOML",
+         "[keys]\nfire =\xC3\xA9\"x\"\n",
+         {{2, "playing with the default settings"}},
+         [](Settings&) {}},
         {"broken TOML: all defaults",
          "[keys]\nfire = \"x\nforwards = \"v\"\n",
          {{2, "playing with the default settings"}},
