@@ -200,9 +200,11 @@ std::string CommandLine::usage() const {
             "in $XDG_STATE_HOME/kestrion/scores.json with their replays; --scores lists them.\n"
             "\nEach game is recorded into $XDG_STATE_HOME/kestrion/replays (by default\n"
             "~/.local/state/kestrion/replays), which keeps the newest 20.\n"
+            "The window's size, place and full screen are kept for the next start in\n"
+            "$XDG_STATE_HOME/kestrion/window.toml; -geometry sets a run's own window.\n"
             "\nEnvironment: KESTRION_DATA_DIR names a folder holding the game's data files;\n"
             "KESTRION_MUTE set to anything but 0 plays without sound; KESTRION_NO_RECORD set\n"
-            "to anything but 0 records nothing.\n";
+            "to anything but 0 records nothing. ALSOFT_LOGLEVEL above 0 shows OpenAL's log.\n";
     return text;
 }
 

@@ -2,10 +2,55 @@
 // keys, closing, and hiding the window.
 #include "app/DesktopShell.h"
 
+#include "app/DataFolder.h"
+#include "app/GlutSetup.h"
+#include "app/WindowIdentity.h"
+#include "settings/WindowPlace.h"
+
 #include <GL/freeglut.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 void (*DesktopShell::onClose)() = nullptr;
 void (*DesktopShell::onHide)() = nullptr;
+
+namespace {
+
+std::string placeFile; // where the window's place is kept; empty before openWindow and once kept
+// The window as it was when last seen not full screen: full screen covers its size and place.
+WindowPlace windowed(GlutSetup::windowSize, GlutSetup::windowSize);
+
+// The current window's frame's top left corner, where a place given at the start puts it, and the
+// size of its drawing area.
+WindowPlace currentPlace() {
+    WindowPlace place(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    place.left = glutGet(GLUT_WINDOW_X) - glutGet(GLUT_WINDOW_BORDER_WIDTH);
+    place.top = glutGet(GLUT_WINDOW_Y) - glutGet(GLUT_WINDOW_HEADER_HEIGHT);
+    place.placed = true;
+    return place;
+}
+
+} // namespace
+
+void DesktopShell::openWindow(int& argc, char** argv) {
+    placeFile = WindowPlace::path(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    const GlutSetup::Geometry given = GlutSetup::init(argc, argv);
+    const WindowPlace first(GlutSetup::windowSize, GlutSetup::windowSize);
+    // -geometry sets this run's window; the kept place waits for a run without it.
+    const WindowPlace place =
+        given.sized || given.placed
+            ? first
+            : WindowPlace::load(placeFile, first, stderr)
+                  .fittedTo(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    GlutSetup::create(given, place.width, place.height, GlutSetup::windowTitle,
+                      place.placed ? place.left : -1, place.placed ? place.top : -1);
+    windowed = place;
+    if (place.fullScreen)
+        glutFullScreen();
+    WindowIdentity::mark(DataFolder::executableFolder());
+}
 
 void DesktopShell::attach(void (*onClose_)(), void (*onHide_)()) {
     onClose = onClose_;
@@ -26,10 +71,26 @@ void DesktopShell::quitKey() {
 }
 
 void DesktopShell::toggleFullScreen() {
-    glutFullScreenToggle();
+    if (!glutGet(GLUT_FULL_SCREEN)) {
+        windowed = currentPlace();
+        glutFullScreenToggle();
+    } else if (windowed.placed) {
+        // Leaves full screen for where the window was: without a window manager freeglut gives
+        // the window back its size but leaves it where full screen moved it.
+        glutPositionWindow(windowed.left, windowed.top);
+    } else {
+        glutFullScreenToggle();
+    }
 }
 
 void DesktopShell::close() {
+    if (!placeFile.empty()) {
+        const bool fullScreen = glutGet(GLUT_FULL_SCREEN) != 0;
+        WindowPlace place = fullScreen ? windowed : currentPlace();
+        place.fullScreen = fullScreen;
+        place.save(placeFile, stderr);
+        placeFile.clear();
+    }
     if (onClose != nullptr)
         onClose();
 }

@@ -4,6 +4,10 @@
 
 class DesktopShell {
 public:
+    // Opens the game's one window (GlutSetup::openWindow): on the desktop where the player left it
+    // the last time unless -geometry says otherwise, known to the desktop by its class and icon.
+    static void openWindow(int& argc, char** argv);
+
     // Once the window exists: closing it returns from the main loop, and then onClose, called
     // while the window's GL context is still current, releases the game; iconifying or hiding it
     // calls onHide.
@@ -17,7 +21,8 @@ public:
     static void quitKey();
     static void toggleFullScreen();
 
-    // Run what attach was given, once the window closes or is hidden; nothing before attach.
+    // Run what attach was given, once the window closes or is hidden; nothing before attach. On
+    // the desktop, close first keeps the window's place for the next start.
     static void close();
     static void hidden();
 

@@ -9,6 +9,7 @@
 GlutWindow* GlutWindow::instance = nullptr;
 bool GlutWindow::withoutDisplay = false;
 bool GlutWindow::playerKeys = true;
+void (*GlutWindow::waitWhilePaused)() = nullptr;
 
 GlutWindow::GlutWindow() : mouseX(0), mouseY(0), paused(false), pacer(nullptr) {
     mouseMoved = 0;
@@ -70,7 +71,7 @@ void GlutWindow::pause() {
     if (paused)
         return;
     paused = true;
-    glutIdleFunc(nullptr);
+    glutIdleFunc(waitWhilePaused);
     display();
 }
 

@@ -23,6 +23,10 @@ public:
     // True unless a replay drives the game: presses then reach only the actions on the window and
     // the sound, not the table.
     static bool playerKeys;
+    // GLUT's idle callback while paused, when set: it waits for what the game must answer (the
+    // window's events, a pad) and returns to let GLUT answer it. Unset, GLUT waits for the
+    // window's events itself.
+    static void (*waitWhilePaused)();
 
     // A frame time measured in whole milliseconds, in seconds as the frame cycle takes it.
     static float seconds(int milliseconds);
@@ -39,8 +43,8 @@ public:
     // The next frame's time is measured from now, not from the last frame.
     void restartClock();
 
-    // No idle call runs until resume, so the process waits for events and uses no CPU; the
-    // picture is drawn once more, marked as paused.
+    // No frame runs until resume, so the process waits for events (waitWhilePaused) and uses no
+    // CPU; the picture is drawn once more, marked as paused.
     virtual void pause();
     // Frames run again from a normal frame time; the keys pressed while paused are dropped.
     virtual void resume();

@@ -5,7 +5,6 @@
 #include "app/DesktopShell.h"
 #include "app/Game.h"
 #include "app/GameLauncher.h"
-#include "app/GlutSetup.h"
 #include "app/MuteOption.h"
 #include "app/ReplayPlayer.h"
 #include "input/Gamepads.h"
@@ -42,7 +41,7 @@ int main(int argc, char** argv) {
     Settings::active = SettingsFile::read(SettingsFile::path(), stderr);
     const bool muted = MuteOption::muted(commandLine.muted);
     CommandLine::leaveGlutOptions(argc, argv);
-    GlutSetup::openWindow(argc, argv);
+    DesktopShell::openWindow(argc, argv);
     DesktopShell::attach(GameLauncher::stop, GameLauncher::pause);
     launcher.start();
     if (commandLine.action == CommandLine::replay) {

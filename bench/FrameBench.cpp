@@ -11,6 +11,7 @@
 #include "objects/PlayerShip.h"
 #include "replay/ReplayHeader.h"
 #include "replay/ReplayRecorder.h"
+#include "scores/ScorePanel.h"
 #include "sound/SoundStage.h"
 
 #include <GL/glut.h>
@@ -351,6 +352,13 @@ int main(int argc, char** argv) {
     const Timings empty = runEmpty(frames);
     const Timings stress = run(game, frames, Load{stressPhotons, stressExplosions});
     const Timings crowd = run(game, frames, Load{crowdPhotons, 0});
+    // The game as the player sees it: its score kept and shown over the scene in the corners.
+    ScorePanel panel(nullptr);
+    game->watch(&panel);
+    game->showOverlay(&panel);
+    const Timings playScored = run(game, frames, Load{0, 0});
+    game->unwatch(&panel);
+    game->hideOverlay(&panel);
 
     // The game and the stress scene recorded into a replay file, as every game is.
     char replayPath[] = "/tmp/kestrion-bench-XXXXXX";
@@ -407,6 +415,7 @@ int main(int argc, char** argv) {
                     summarise(t.cpu).p50);
     };
     row("game", play);
+    row("game+scr", playScored);
     row("empty", empty);
     row("stress", stress);
     row("crowd", crowd);

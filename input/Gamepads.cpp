@@ -3,15 +3,25 @@
 #include "input/Gamepads.h"
 
 #include "app/ActionInput.h"
+#include "app/GlutWindow.h"
+#include "input/PausedWait.h"
 
 #include <GL/glut.h>
+#include <GL/glx.h>
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace {
 
 // SDL's axes run from -32768 to 32767, triggers from 0 to 32767.
 const int stickDeadZone = 8192;    // a quarter of the travel: a stick at rest drifts off centre
 const int triggerThreshold = 9830; // 30 % of the travel, so a light touch does not thrust
+const char* const inputDevices = "/dev/input"; // the folder of the kernel's input devices
 
 // One control: the button and the axis that hold it, and the action it presses.
 struct Binding {
@@ -62,6 +72,18 @@ void Gamepads::start() {
         return;
     polled = this;
     glutTimerFunc(pollInterval, timerCallback, 0);
+    // A replay being watched takes no keys, and its frames come from a GLUT timer that the wait
+    // would hold up: its pause is left to GLUT.
+    display = glXGetCurrentDisplay();
+    if (display == nullptr || !GlutWindow::playerKeys)
+        return;
+    deviceWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (deviceWatch >= 0 &&
+        inotify_add_watch(deviceWatch, inputDevices, IN_CREATE | IN_DELETE | IN_ATTRIB) < 0) {
+        ::close(deviceWatch);
+        deviceWatch = -1;
+    }
+    GlutWindow::waitWhilePaused = waitCallback;
 }
 
 bool Gamepads::open() {
@@ -77,13 +99,23 @@ bool Gamepads::open() {
 }
 
 void Gamepads::close() {
-    if (polled == this)
+    if (polled == this) {
         polled = nullptr;
+        if (GlutWindow::waitWhilePaused == waitCallback)
+            GlutWindow::waitWhilePaused = nullptr;
+    }
+    if (deviceWatch >= 0)
+        ::close(deviceWatch);
+    deviceWatch = -1;
     if (!opened)
         return;
     for (SDL_GameController* pad : pads)
         SDL_GameControllerClose(pad);
     pads.clear();
+    for (int file : padFiles)
+        if (file >= 0)
+            ::close(file);
+    padFiles.clear();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     opened = false;
 }
@@ -93,6 +125,36 @@ void Gamepads::timerCallback(int) {
         return;
     polled->poll(glutGet(GLUT_ELAPSED_TIME));
     glutTimerFunc(pollInterval, timerCallback, 0);
+}
+
+void Gamepads::waitCallback() {
+    if (polled == nullptr) {
+        glutIdleFunc(nullptr);
+        return;
+    }
+    polled->waitWhilePaused();
+}
+
+int Gamepads::waitLimit(int nowMs) const {
+    bool blind = nowMs < settleUntilMs;
+    for (int file : padFiles)
+        blind = blind || file < 0;
+    return blind ? pollInterval : -1;
+}
+
+void Gamepads::waitWhilePaused() {
+    // Xlib may hold events it has already read, which the connection no longer shows; and the
+    // paused picture's drawing must reach the server before the game waits.
+    if (display == nullptr || XEventsQueued(display, QueuedAfterFlush) > 0)
+        return;
+    const int limit = waitLimit(glutGet(GLUT_ELAPSED_TIME));
+    const PausedWait::Woken woken =
+        PausedWait::wait(ConnectionNumber(display), padFiles, deviceWatch, limit);
+    const int now = glutGet(GLUT_ELAPSED_TIME);
+    if (woken.devices)
+        settleUntilMs = now + deviceSettle;
+    if (woken.pads || woken.devices || limit >= 0)
+        poll(now);
 }
 
 void Gamepads::poll(int nowMs) {
@@ -127,14 +189,26 @@ void Gamepads::add(int deviceIndex) {
     for (SDL_GameController* pad : pads)
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id)
             return;
-    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex))
-        pads.push_back(pad);
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (pad == nullptr)
+        return;
+    pads.push_back(pad);
+    // The kernel's device, when SDL reads the pad through one (not a pad SDL reads through hidraw,
+    // nor a virtual one), so that a paused game can wait for its buttons.
+    const char* path = SDL_GameControllerPath(pad);
+    const char* evdev = "/dev/input/event";
+    const bool kernelDevice = path != nullptr && std::strncmp(path, evdev, std::strlen(evdev)) == 0;
+    padFiles.push_back(kernelDevice ? ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1);
 }
 
 void Gamepads::remove(int instanceId) {
     for (auto it = pads.begin(); it != pads.end(); ++it) {
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == instanceId) {
             SDL_GameControllerClose(*it);
+            const auto file = padFiles.begin() + (it - pads.begin());
+            if (*file >= 0)
+                ::close(*file);
+            padFiles.erase(file);
             pads.erase(it);
             return;
         }

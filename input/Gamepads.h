@@ -7,20 +7,25 @@
 #include <vector>
 
 struct _SDL_GameController;
+struct _XDisplay;
 
 class Gamepads {
 public:
     // Thrust up, down, left, right, forwards, backwards; reverse, fire, continue, pause.
     static const int controlCount = 10;
     static const int pollInterval = 10; // milliseconds between two looks at the pads
+    // milliseconds after an input device appears during a pause in which the pads are looked at
+    // on the clock: SDL takes a new pad up only once the system has set its device up
+    static const int deviceSettle = 2000;
 
     Gamepads() = default;
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
     ~Gamepads();
 
-    // Starts SDL's controller support and looks at the pads from a GLUT timer from now on. When
-    // SDL cannot start, nothing happens and nothing is said: the game plays from the keyboard.
+    // Starts SDL's controller support and looks at the pads from a GLUT timer from now on; a
+    // paused game then waits for its window or a pad's button (waitWhilePaused) instead. When SDL
+    // cannot start, nothing happens and nothing is said: the game plays from the keyboard.
     void start();
 
     // Starts SDL's controller support alone (start without the timer); false when it cannot.
@@ -35,8 +40,18 @@ public:
     // Pads open now.
     int padCount() const { return static_cast<int>(pads.size()); }
 
+    // One wait of a paused game, as GLUT's idle callback (after the frame's events and work): it
+    // blocks until the window's connection has input for GLUT or a pad's button moves, and then
+    // looks at the pads, so that Start goes on with the game. Only a pad that cannot be waited on
+    // (one without an evdev device, or just after a device appeared) is looked at on the clock.
+    // GLUT timers wait with it.
+    void waitWhilePaused();
+    // The time the next wait may take, in milliseconds: -1 when it needs no limit.
+    int waitLimit(int nowMs) const;
+
 private:
     static void timerCallback(int value);
+    static void waitCallback();
     static Gamepads* polled; // the object the GLUT timer looks at, or null
 
     void add(int deviceIndex);
@@ -44,6 +59,10 @@ private:
 
     bool opened = false;
     std::vector<_SDL_GameController*> pads; // open pads, in the order they came
-    bool tapped[controlCount] = {};         // a button went down and maybe up since the last look
-    KeyRepeat repeats[controlCount];        // one for each control, over all pads
+    std::vector<int> padFiles; // each pad's evdev device, read by a paused game's wait; -1 for none
+    int deviceWatch = -1;      // inotify on the input devices' folder, or -1
+    int settleUntilMs = 0; // milliseconds: till then a paused game looks at the pads on the clock
+    _XDisplay* display = nullptr;    // the window's connection to the X server; null before start
+    bool tapped[controlCount] = {};  // a button went down and maybe up since the last look
+    KeyRepeat repeats[controlCount]; // one for each control, over all pads
 };

@@ -16,7 +16,8 @@ out="$(pwd)/docs/screenshot.png"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     set -euo pipefail
     cd "$1/data"
-    ../kestrion --no-record &
+    # The window of a first start, not the one kept from earlier runs.
+    ../kestrion --no-record -geometry 400x400 &
     game=$!
     trap "kill $game 2>/dev/null || true" EXIT
     window=$(timeout 60 xdotool search --sync --name "^Kestrion$" | head -n 1)

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -44,7 +47,9 @@ bool AudioDevice::open() {
     if (isOpen())
         return true;
     {
-        QuietStderr quiet;
+        std::optional<QuietStderr> quiet;
+        if (quietOpening(std::getenv("ALSOFT_LOGLEVEL")))
+            quiet.emplace();
         device = alcOpenDevice(nullptr);
         if (device != nullptr)
             context = alcCreateContext(device, nullptr);
@@ -67,6 +72,10 @@ void AudioDevice::close() {
         alcCloseDevice(device);
         device = nullptr;
     }
+}
+
+bool AudioDevice::quietOpening(const char* logLevel) {
+    return logLevel == nullptr || logLevel[0] == '\0' || std::strcmp(logLevel, "0") == 0;
 }
 
 int AudioDevice::monoSources() const {

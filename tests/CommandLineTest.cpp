@@ -81,7 +81,8 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutputWithStatusZero) {
     EXPECT_EQ(help.out.rfind("Usage: kestrion [OPTION]...", 0), 0u) << help.out;
     for (const char* mention :
          {"--help", "--version", "-geometry", "Esc", "F11", "KESTRION_DATA_DIR", "--record FILE",
-          "--no-record", "--replay FILE", "--verify FILE", "--fps N", "KESTRION_NO_RECORD"})
+          "--no-record", "--replay FILE", "--verify FILE", "--fps N", "KESTRION_NO_RECORD",
+          "window.toml", "ALSOFT_LOGLEVEL"})
         EXPECT_NE(help.out.find(mention), std::string::npos) << mention;
 
     const Response version = respond(parse({"--version"}));

@@ -1,5 +1,6 @@
 // The real game, played through the X server it runs on: key presses with xdotool, screenshots
 // with ImageMagick's import.
+#include "settings/WindowPlace.h"
 #include "support/AudioConfig.h"
 #include "support/GameWindowFixture.h"
 
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -349,6 +351,96 @@ TEST_F(EndToEndTest, AWideWindowKeepsTheSunRoundAndTheDisplayInPlace) {
     EXPECT_GT(shot.whiteIn(cx - 1, cy + 3, cx + 1, cy + armY - 2), (armY - 4) * 9 / 10);
     EXPECT_EQ(shot.whiteIn(cx - 1, cy + armY + 3, cx + 1, cy + armY + 12), 0)
         << "the vertical arm runs past 0.05 of the height";
+}
+
+// The desktop ties the window to the menu entry by its class, and shows the game's own icon: both
+// set on the window, which freeglut does not do.
+TEST_F(EndToEndTest, TheWindowHasTheClassTheDesktopEntryNamesAndTheGamesIcon) {
+    ASSERT_NO_FATAL_FAILURE(startGame(240, 600));
+    EXPECT_EQ(output("xprop -id " + window + " WM_CLASS"),
+              "WM_CLASS(STRING) = \"kestrion\", \"Kestrion\"\n");
+    std::ifstream entry(std::string(KESTRION_SOURCE_DIR) + "/packaging/kestrion.desktop");
+    const std::string lines((std::istreambuf_iterator<char>(entry)),
+                            std::istreambuf_iterator<char>());
+    EXPECT_NE(lines.find("\nStartupWMClass=Kestrion\n"), std::string::npos) << lines;
+
+    const std::string icon = output("xprop -id " + window + " _NET_WM_ICON");
+    for (const char* size : {"16 x 16", "32 x 32", "48 x 48", "64 x 64", "128 x 128"})
+        EXPECT_NE(icon.find(std::string("Icon (") + size + "):"), std::string::npos) << size;
+    EXPECT_EQ(icon.find("Icon (256 x 256)"), std::string::npos) << "the largest icon is left out";
+    EXPECT_FALSE(game->waitForExit(0)) << game->errors();
+}
+
+// The window's size, place and full screen are kept in the state folder from one run to the next,
+// and -geometry sets a run's own window. Without a window manager the frame is the window itself,
+// so the kept place is exactly where the window was.
+TEST_F(EndToEndTest, TheWindowReopensAsItWasLeftUnlessGeometrySaysOtherwise) {
+    const std::string keptFile = scratch + "/state/kestrion/window.toml";
+    const WindowPlace first(400, 400);
+    auto kept = [&] {
+        const WindowPlace place = WindowPlace::load(keptFile, first, stderr);
+        return std::to_string(place.width) + "x" + std::to_string(place.height) + "+" +
+               std::to_string(place.left) + "+" + std::to_string(place.top) +
+               (place.fullScreen ? " full screen" : "");
+    };
+    // Whether the window's geometry comes to start with the given one within a while.
+    auto becomes = [&](const std::string& id, const std::string& geometry) {
+        const auto giveUp = Clock::now() + std::chrono::seconds(10);
+        while (geometryOf(id).rfind(geometry, 0) != 0 && Clock::now() < giveUp)
+            pause(100);
+        return geometryOf(id).rfind(geometry, 0) == 0;
+    };
+    auto quit = [&] {
+        press("Escape");
+        ASSERT_TRUE(game->waitForExit(20000)) << "the game kept running";
+        EXPECT_EQ(WEXITSTATUS(game->status), 0) << game->errors();
+        window.clear();
+    };
+    std::istringstream screen(output("xdotool getdisplaygeometry"));
+    std::string screenWidth, screenHeight;
+    screen >> screenWidth >> screenHeight;
+    const std::string full = screenWidth + "x" + screenHeight;
+
+    // A first start, resized by the player.
+    ASSERT_NO_FATAL_FAILURE(startGame(60, 380));
+    output("xdotool windowsize " + window + " 640 480");
+    ASSERT_TRUE(becomes(window, "640x480+60+380")) << geometryOf(window);
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_EQ(kept(), "640x480+60+380");
+
+    // Without -geometry it opens there again, and goes full screen.
+    ASSERT_NO_FATAL_FAILURE(startGameExpecting("640x480+60+380", {}));
+    EXPECT_EQ(game->errors().find("window.toml"), std::string::npos) << game->errors();
+    press("F11");
+    ASSERT_TRUE(becomes(window, full + "+")) << geometryOf(window);
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_EQ(kept(), "640x480+60+380 full screen") << "full screen keeps the window's own size";
+
+    // Full screen again, and back to the kept window with F11. This run's window is the new one
+    // that covers the screen.
+    std::istringstream before(output("xdotool search --name '^Kestrion$'"));
+    const std::set<std::string> earlier(std::istream_iterator<std::string>(before),
+                                        std::istream_iterator<std::string>{});
+    game.reset(new GameProcess(KESTRION_BINARY, KESTRION_DATA_DIR, scratch + "/stderr.txt"));
+    const auto giveUp = Clock::now() + std::chrono::seconds(20);
+    while (window.empty() && Clock::now() < giveUp) {
+        std::istringstream ids(output("xdotool search --name '^Kestrion$'"));
+        for (std::string id; window.empty() && ids >> id;)
+            if (!earlier.count(id) && geometryOf(id).rfind(full + "+", 0) == 0)
+                window = id;
+        pause(100);
+    }
+    ASSERT_FALSE(window.empty()) << "no full-screen window: " << game->errors();
+    pause(500);
+    press("F11");
+    EXPECT_TRUE(becomes(window, "640x480+60+380")) << geometryOf(window);
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_EQ(kept(), "640x480+60+380");
+
+    // -geometry wins over the kept place, and its window is kept in turn.
+    ASSERT_NO_FATAL_FAILURE(startGame(720, 380));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_EQ(kept(), "400x400+720+380");
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "settings/Settings.h"
 #include "support/GlContext.h"
 
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -243,6 +243,27 @@ TEST_F(GamepadsTest, WithoutAWindowAPadPressesNothing) {
     window = std::make_unique<GlutWindow>();
     look();
     EXPECT_EQ(taken(), std::vector<int>{}) << "a press held back until a window came";
+}
+
+// A paused game waits without a clock for the pads it can wait on (their kernel devices); SDL's
+// virtual pad has none, so while it is plugged in the wait looks at the pads on the clock, and its
+// Start goes on with the game from there.
+TEST_F(GamepadsTest, APausedGameWaitsOnTheClockOnlyForAPadItCannotWaitOnAndStartGoesOn) {
+    EXPECT_EQ(pads.waitLimit(now), static_cast<int>(Gamepads::pollInterval));
+    pads.start();
+    EXPECT_NE(GlutWindow::waitWhilePaused, nullptr);
+    window->pause();
+    glutMainLoopEvent(); // the window's events so far, as GLUT's loop takes them before its idle
+                         // call
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
+    for (int waits = 0; window->paused && waits < 100; ++waits)
+        pads.waitWhilePaused();
+    EXPECT_FALSE(window->paused) << "Start did not go on with the game";
+
+    unplug();
+    EXPECT_EQ(pads.waitLimit(now), -1) << "no pad left to look at on the clock";
+    pads.close();
+    EXPECT_EQ(GlutWindow::waitWhilePaused, nullptr);
 }
 
 } // namespace

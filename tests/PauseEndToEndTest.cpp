@@ -34,6 +34,17 @@ double cpuSeconds(pid_t pid) {
     return double(utime + stime) / sysconf(_SC_CLK_TCK);
 }
 
+// How often the process's main thread has given up the processor to wait so far: each time, it
+// woke again after.
+long wakeUps(pid_t pid) {
+    const std::string task = std::to_string(pid);
+    std::ifstream in("/proc/" + task + "/task/" + task + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    return -1;
+}
+
 class PauseEndToEndTest : public GameWindowFixture {
 protected:
     // Each game records into the test's own folder, never the real home's.
@@ -93,14 +104,20 @@ TEST_F(PauseEndToEndTest, IconifyingPausesUntilPAndThePauseUsesNoCpu) {
     XSync(display, False);
     pause(500);
     const Image shown = screenshot();
+    const long wokenBefore = wakeUps(game->pid);
     const double shownCpu = cpuOver(2000);
+    const long woken = wakeUps(game->pid) - wokenBefore;
     EXPECT_GT(pausedLine(shown), 15) << "no \"Paused\" line on the window shown again";
     EXPECT_EQ(crosshairArms(shown), 4) << "the last picture is not on the screen";
     // A frame takes milliseconds of CPU; a paused game only answers the window's events.
     EXPECT_LT(hiddenCpu, 0.2) << "the game ran on while iconified";
     EXPECT_LT(shownCpu, 0.2) << "the game went on without 'p'";
-    std::printf("CPU seconds in 2 s paused: %.3f iconified, %.3f shown again\n", hiddenCpu,
-                shownCpu);
+    // Nothing runs on a clock while paused (looking at the pads 100 times a second woke it 200
+    // times): only the window's events, such as other windows passing over it, wake it.
+    EXPECT_GE(woken, 0);
+    EXPECT_LT(woken, 25) << "the paused game kept waking up";
+    std::printf("CPU seconds in 2 s paused: %.3f iconified, %.3f shown again (woken %ld times)\n",
+                hiddenCpu, shownCpu, woken);
 
     press("p");
     const double runningCpu = cpuOver(2000);

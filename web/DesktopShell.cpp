@@ -2,11 +2,18 @@
 // window, so this takes the place of the desktop's version in the web build.
 #include "app/DesktopShell.h"
 
+#include "app/GlutSetup.h"
+
 #include <GL/glut.h>
 #include <emscripten.h>
 
 void (*DesktopShell::onClose)() = nullptr;
 void (*DesktopShell::onHide)() = nullptr;
+
+// The canvas's size is the page's to set, and the page is the desktop's to know.
+void DesktopShell::openWindow(int& argc, char** argv) {
+    GlutSetup::openWindow(argc, argv);
+}
 
 // The page ends the game when its tab closes and the main loop never returns in the browser: no
 // close callback is registered, and onClose is kept only for a caller of close.

@@ -41,6 +41,13 @@ protected:
         EXPECT_FALSE(game->waitForExit(0)) << "the game ended";
     }
 
+    // The window's icon, read from the icon theme of the tree the game was started from.
+    void expectTheIcon() {
+        const std::string icon = output("xprop -id " + window + " _NET_WM_ICON");
+        EXPECT_NE(icon.find("Icon (16 x 16):"), std::string::npos) << icon.substr(0, 200);
+        EXPECT_NE(icon.find("Icon (128 x 128):"), std::string::npos);
+    }
+
     // A folder holding none of the game's files; the variable names a data folder, or is unset.
     void startFromElsewhere(const fs::path& binary, int left, int top,
                             const std::string& dataDir = "") {
@@ -66,12 +73,14 @@ TEST_F(InstallTest, AnInstalledTreeShowsTheFullSceneFromAnyFolder) {
     ASSERT_NO_FATAL_FAILURE(startFromElsewhere(
         fs::path(KESTRION_INSTALL_TREE) / KESTRION_INSTALL_BINDIR / "kestrion", 240, 420));
     expectTheFullScene();
+    expectTheIcon();
 }
 
 TEST_F(InstallTest, TheUnpackedPackageShowsTheFullSceneFromAnyFolder) {
     ASSERT_NO_FATAL_FAILURE(
         startFromElsewhere(fs::path(KESTRION_PACKAGE_ROOT) / "usr/games/kestrion", 660, 430));
     expectTheFullScene();
+    expectTheIcon();
 }
 
 TEST_F(InstallTest, TheVariableNamesTheDataFolderOfAProgramWithNoneBesideIt) {

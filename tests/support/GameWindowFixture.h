@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -67,9 +68,20 @@ protected:
                    const std::string& folder = KESTRION_DATA_DIR,
                    const std::vector<std::pair<std::string, std::string>>& environment = {},
                    const std::vector<std::string>& options = {}) {
-        area = "400x400+" + std::to_string(left) + "+" + std::to_string(top);
-        std::vector<std::string> arguments = {"-geometry", area};
+        const std::string place = "400x400+" + std::to_string(left) + "+" + std::to_string(top);
+        std::vector<std::string> arguments = {"-geometry", place};
         arguments.insert(arguments.end(), options.begin(), options.end());
+        startGameExpecting(place, arguments, binary, folder, environment);
+    }
+
+    // Starts the game with the given arguments and waits, as startGame does, for its window at
+    // expected (an X geometry WIDTHxHEIGHT+X+Y): the place the game chooses itself.
+    void
+    startGameExpecting(const std::string& expected, const std::vector<std::string>& arguments,
+                       const std::string& binary = KESTRION_BINARY,
+                       const std::string& folder = KESTRION_DATA_DIR,
+                       const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+        area = expected;
         const auto launch = [&] {
             game.reset(
                 new GameProcess(binary, folder, scratch + "/stderr.txt", arguments, environment));
@@ -107,7 +119,8 @@ protected:
     // How many of the crosshair's four arms are drawn in white around the window's centre.
     static int crosshairArms(const Image& shot) {
         const int cx = shot.width / 2, cy = shot.height / 2;
-        const int arm = shot.width / 20; // 0.05 of the window
+        // Each arm spans 0.05 of the window's width or height: at least that of the shorter side.
+        const int arm = std::min(shot.width, shot.height) / 20;
         int left = 0, right = 0, up = 0, down = 0;
         for (int i = 3; i < arm - 1; ++i) {
             bool l = false, r = false, u = false, d = false;
