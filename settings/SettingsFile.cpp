@@ -4,8 +4,6 @@
 
 #include "assets/FileBytes.h"
 
-// Errors come back as values on every build: the browser's is made without exceptions.
-#define TOML_EXCEPTIONS 0
 #include <toml++/toml.h>
 
 #include <fcntl.h>
