@@ -1,4 +1,6 @@
 # Thin wrapper over CMake. `make run` builds and starts the game, `make test` builds and runs every test.
+# The makes that CMake's build runs inside this one would each announce the folder they enter.
+MAKEFLAGS += --no-print-directory
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -11,7 +13,7 @@ XVFB        = xvfb-run -a -s "-screen 0 1280x1024x24"
 # that fails is run again, up to twice more; one that fails every time still fails the run.
 CTEST_RETRY = --repeat until-pass:3
 
-.PHONY: golden run test build deps configure package sanitize fuzz bench soak web test-web bench-web clean
+.PHONY: golden run game test build deps configure package sanitize fuzz bench soak web test-web bench-web clean
 
 deps:
 	@scripts/install-deps.sh
@@ -22,8 +24,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	cd $(BUILD)/data && ../kestrion
+# The game and its data alone (the tests, benchmarks and tools but the asset program wait for
+# make build): what make run needs.
+game: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target kestrion
+
+run: game
+	@cd $(BUILD)/data && exec ../kestrion
 
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure $(CTEST_RETRY) -j $(JOBS)

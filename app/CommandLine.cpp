@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -162,6 +165,14 @@ CommandLine::CommandLine(int argc, const char* const* argv)
     }
 }
 
+void CommandLine::anchorFiles(const std::string& startFolder) {
+    if (startFolder.empty())
+        return;
+    for (std::string* file : {&replayFile, &recordFile})
+        if (!file->empty() && fs::path(*file).is_relative())
+            *file = (fs::path(startFolder) / *file).string();
+}
+
 void CommandLine::leaveGlutOptions(int& argc, char** argv) {
     int kept = argc > 0 ? 1 : 0;
     for (int i = 1; i < argc; ++i) {
@@ -221,7 +232,9 @@ int CommandLine::respond(std::FILE* out, std::FILE* err) const {
         std::fprintf(out, "kestrion %s\n", version().c_str());
         return 0;
     case usageError:
-        std::fprintf(err, "%s: %s\n%s", program.c_str(), problem.c_str(), usage().c_str());
+        // One line, as other command-line tools give: the whole help would bury the problem.
+        std::fprintf(err, "%s: %s; try '%s --help'\n", program.c_str(), problem.c_str(),
+                     program.c_str());
         return 2;
     case play:
     case replay:

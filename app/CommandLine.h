@@ -38,6 +38,11 @@ public:
     // returns the exit status; -1 when the game should start.
     int respond(std::FILE* out, std::FILE* err) const;
 
+    // Makes a relative file of --replay, --verify and --record absolute against startFolder, the
+    // folder the program was started in, so that it names the file the player meant after the game
+    // has entered its data folder. An empty startFolder (not known) leaves them as they are.
+    void anchorFiles(const std::string& startFolder);
+
     // Removes the program's own options and their values from the arguments, leaving GLUT's.
     static void leaveGlutOptions(int& argc, char** argv);
 

@@ -6,7 +6,7 @@
 #include "objects/PlayerShip.h"
 #include "objects/StarBox.h"
 
-Game::Game() : SceneView(600, 600, "Kestrion") {
+Game::Game() : SceneView(600, 600, "Kestrion"), missingModelFile(nullptr) {
     buildScene();
 }
 
@@ -35,8 +35,13 @@ void Game::buildScene() {
     const Vec4 playerStart(0.0f, 0.0f, 9.0f, 1.0f);
 
     sceneRoot = new StarBox("stars.bmp");
-    for (const Vec4& start : enemyStarts)
-        sceneRoot->append(new EnemyShip(start));
+    missingModelFile = nullptr;
+    for (const Vec4& start : enemyStarts) {
+        EnemyShip* ship = new EnemyShip(start);
+        sceneRoot->append(ship);
+        if (missingModelFile == nullptr)
+            missingModelFile = ship->missingModelFile;
+    }
     for (const PlanetStart& p : planets)
         sceneRoot->append(new Planet(p.position, p.radius, p.imageFile));
     player = new PlayerShip(playerStart);

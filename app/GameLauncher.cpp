@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 Game* GameLauncher::game = nullptr;
@@ -49,6 +50,7 @@ GameLauncher::~GameLauncher() {
 // the launcher's callers through current().
 void GameLauncher::start() {
     game = new Game();
+    endWithoutModel();
     newScore();
     volumePercent = Settings::active.volume;
     keysChanged();
@@ -56,6 +58,15 @@ void GameLauncher::start() {
     notes.startGame();
     showNotes();
     ExplosionWarmUp::run();
+}
+
+// The game cannot be played without its ship model: it says which file is missing and ends, with
+// status 0, once its window has opened and the scene has met the gap.
+void GameLauncher::endWithoutModel() {
+    if (game == nullptr || game->missingModelFile == nullptr)
+        return;
+    std::fprintf(stderr, "%s not found\n", game->missingModelFile);
+    std::exit(0);
 }
 
 // The score watches before the sound and the recorder are added, and so it is told of each frame
@@ -302,6 +313,7 @@ void GameLauncher::newGame() {
     game->player = nullptr;
     SpaceObject::deleteList();
     game->buildScene();
+    endWithoutModel();
     if (sound != nullptr)
         sound->newScene();
     game->clearKeys();

@@ -72,6 +72,9 @@ public:
     static void newGame();
 
 private:
+    // Ends the program as the game always has when a ship model file is missing.
+    static void endWithoutModel();
+
     static Game* game;               // the one game, until it ends
     static SoundStage* sound;        // null when muted or not started
     static ReplayRecorder* recorder; // null when not recording

@@ -9,6 +9,8 @@
 #include "core/Random.h"
 #include "core/Simulation.h"
 #include "core/SpaceObject.h"
+#include "objects/PlayMessages.h"
+#include "replay/RecordedData.h"
 #include "replay/ReplayHeader.h"
 #include "replay/StateHash.h"
 
@@ -96,6 +98,11 @@ bool ReplayPlayer::open() {
                              ", which would play it differently: a Kestrion of simulation "
                              "version " +
                              std::to_string(recorded) + " plays it");
+        return false;
+    }
+    const std::string data = RecordedData::problem(reader.header.fingerprint);
+    if (!data.empty()) {
+        fail(unreadable, data);
         return false;
     }
     return true;
@@ -191,6 +198,9 @@ int ReplayPlayer::verify(const std::string& path, std::FILE* out, std::FILE* err
     if (!player.open())
         return player.report(out, err);
     GlutWindow::withoutDisplay = true;
+    // Only the verdict is printed: the lines of the game played go nowhere.
+    std::FILE* const messages = PlayMessages::stream;
+    PlayMessages::stream = nullptr;
     Game* game = new Game();
     int status = 2;
     if (player.begin(game)) {
@@ -203,6 +213,7 @@ int ReplayPlayer::verify(const std::string& path, std::FILE* out, std::FILE* err
     delete game;
     SpaceObject::deleteList();
     GlutWindow::withoutDisplay = false;
+    PlayMessages::stream = messages;
     return status;
 }
 

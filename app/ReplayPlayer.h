@@ -29,8 +29,9 @@ public:
 
     explicit ReplayPlayer(const std::string& path);
 
-    // Reads the header: false (unreadable) when the file is no replay or another simulation
-    // version's.
+    // Reads the header and checks the data folder's model files against it: false (unreadable)
+    // when the file is no replay or another simulation version's, or a model file is missing or
+    // other.
     bool open();
     // Once game exists: checks the data it was recorded with and starts the generator where the
     // recording did. False (unreadable) when the data differ.

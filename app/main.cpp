@@ -16,20 +16,33 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 static GameLauncher launcher;
 static Gamepads gamepads;
 
 int main(int argc, char** argv) {
-    const CommandLine commandLine(argc, argv);
+    CommandLine commandLine(argc, argv);
     const int status = commandLine.respond(stdout, stderr);
     if (status >= 0)
         return status;
     if (commandLine.action == CommandLine::writeSettings)
         return SettingsFile::writeDefaults(SettingsFile::path(), stdout, stderr);
+    // The files named on the command line are the player's, taken from where the command was run,
+    // not from the data folder entered next.
+    std::error_code noFolder;
+    commandLine.anchorFiles(std::filesystem::current_path(noFolder).string());
     DataFolder::enter();
     if (commandLine.action == CommandLine::verify)
         return ReplayPlayer::verify(commandLine.replayFile, stdout, stderr);
+    if (commandLine.action == CommandLine::replay) {
+        // A replay that cannot be played, or whose game data is missing or other, is refused
+        // before the window opens and before the live game would end on a missing model file.
+        ReplayPlayer check(commandLine.replayFile);
+        if (!check.open())
+            return check.report(stdout, stderr);
+    }
     const std::string scoreFolder =
         ScoreTable::folderFor(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     if (commandLine.action == CommandLine::showScores) {

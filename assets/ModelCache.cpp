@@ -14,9 +14,11 @@ std::shared_ptr<const ShipMesh> ModelCache::kept;
 
 // Parses what the reader would get from the files, but served from the bytes kept for the change
 // check, so the parse and the bytes it is later compared with cannot differ.
-std::shared_ptr<const ShipMesh> ModelCache::read() {
+std::shared_ptr<const ShipMesh> ModelCache::read(const char** missingFile) {
     const char* const geoFile = ShipModel::geoFile;
     const char* const texFile = ShipModel::texFile;
+    if (missingFile != nullptr)
+        *missingFile = nullptr;
     if (kept && FileBytes::holds(geoFile, geoBytes) && FileBytes::holds(texFile, texBytes))
         return kept;
     ++parseCount;
@@ -38,10 +40,15 @@ std::shared_ptr<const ShipMesh> ModelCache::read() {
         kept = std::make_shared<const ShipMesh>(vertices, texCoords, vertexCount, radius);
         return kept;
     }
-    // Missing, empty, unusual or vanished files: the reader's own answer, messages and all, for
-    // this ship alone.
+    // Missing, empty, unusual or vanished files: the reader's own answer, for this ship alone.
     clear();
-    ShipModel::read(vertices, texCoords, vertexCount, radius);
+    const char* missing =
+        ShipModel::load(geoFile, texFile, vertices, texCoords, vertexCount, radius);
+    if (missing != nullptr) {
+        if (missingFile != nullptr)
+            *missingFile = missing;
+        return std::make_shared<const ShipMesh>(nullptr, nullptr, 0, 0.0f);
+    }
     return std::make_shared<const ShipMesh>(vertices, texCoords, vertexCount, radius);
 }
 

@@ -14,10 +14,12 @@ public:
 
     static int parseCount; // models parsed so far
 
-    // What ShipModel::read gives, down to the message and the end of the program when a file is
-    // missing. While both files hold the bytes of the last parse, every call shares its model; a
-    // change to either file gives later calls a new one and leaves the old one with its holders.
-    static std::shared_ptr<const ShipMesh> read();
+    // The model of the working directory's two files, as ShipModel::load gives it. While both
+    // files hold the bytes of the last parse, every call shares its model; a change to either file
+    // gives later calls a new one and leaves the old one with its holders. A file that cannot be
+    // opened gives an empty model (no vertex, radius 0) and its name in missingFile, which is null
+    // otherwise: the caller decides what follows, and nothing is written.
+    static std::shared_ptr<const ShipMesh> read(const char** missingFile = nullptr);
 
     // Forgets the kept model.
     static void clear();

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 
 const char* const ShipModel::geoFile = "ship.geo";
 const char* const ShipModel::texFile = "ship.tex";
@@ -120,12 +119,4 @@ const char* ShipModel::load(const char* geoPath, const char* texPath, float*& ve
     // The ship draws only entries that both files provide.
     vertexCount = texCount < geoCount ? texCount : geoCount;
     return nullptr;
-}
-
-void ShipModel::read(float*& vertices, float*& texCoords, int& vertexCount, float& radius) {
-    const char* missing = load(geoFile, texFile, vertices, texCoords, vertexCount, radius);
-    if (missing != nullptr) {
-        fprintf(stderr, "%s not found\n", missing);
-        exit(0);
-    }
 }

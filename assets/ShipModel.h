@@ -14,17 +14,13 @@ public:
     // most, or leaves it 0 when that is not known; null when the file cannot be opened.
     using Opener = std::function<FILE*(const char* path, size_t& streamBytes)>;
 
-    // Reads both files from the working directory into arrays the caller owns (delete[]):
-    // vertices holds 3 floats per vertex, texCoords 2 per entry, and vertexCount is the number of
-    // entries that both arrays hold, which is what the ship draws. radius is the distance of the
-    // farthest vertex of "ship.geo" from the origin. A missing file writes "ship.geo not found\n"
-    // or "ship.tex not found\n" to standard error and ends the program with status 0.
-    static void read(float*& vertices, float*& texCoords, int& vertexCount, float& radius);
-
-    // The same from the two named files, without ending the program: returns the path that could
-    // not be opened (and leaves both arrays null), or null when both were read. The vertex file is
-    // read whole before the other is opened, so two pipes can be fed one after the other. open
-    // opens each file; by default, fopen.
+    // Reads both named files into arrays the caller owns (delete[]): vertices holds 3 floats per
+    // vertex, texCoords 2 per entry, and vertexCount is the number of entries that both arrays
+    // hold, which is what the ship draws. radius is the distance of the farthest vertex of the
+    // vertex file from the origin. Returns the path that could not be opened (and leaves both
+    // arrays null), or null when both were read: what a missing file means is the caller's to
+    // decide. The vertex file is read whole before the other is opened, so two pipes can be fed
+    // one after the other. open opens each file; by default, fopen.
     static const char* load(const char* geoPath, const char* texPath, float*& vertices,
                             float*& texCoords, int& vertexCount, float& radius,
                             const Opener& open = nullptr);

@@ -359,6 +359,8 @@ int main(int argc, char** argv) {
     const Timings playScored = run(game, frames, Load{0, 0});
     game->unwatch(&panel);
     game->hideOverlay(&panel);
+    // The same game again without it, as warm as the run before: the difference is the score's.
+    const Timings playUnscored = run(game, frames, Load{0, 0});
 
     // The game and the stress scene recorded into a replay file, as every game is.
     char replayPath[] = "/tmp/kestrion-bench-XXXXXX";
@@ -428,6 +430,10 @@ int main(int argc, char** argv) {
         playSoundOnly.max, stressSoundOnly.p50, stressSoundOnly.p99, stressSoundOnly.max);
     std::printf("large (%d x %d): %s\nmodel: %s\n", largeWidth, largeHeight, large.c_str(),
                 model.c_str());
+    std::printf("score shown: frame p50 %.1f us and cpu p50 %.1f us, against %.1f us and %.1f us "
+                "without it in the run just after\n",
+                summarise(playScored.frame).p50, summarise(playScored.cpu).p50,
+                summarise(playUnscored.frame).p50, summarise(playUnscored.cpu).p50);
     std::printf("game / empty frame (p50): %.2f; live textures at the end: %d\n",
                 playFrame.p50 / emptyFrame.p50, liveTextures);
     std::printf("recording (%s): game sim p50 %.1f us, of which recording %.2f / %.2f / %.2f us "

@@ -6,12 +6,12 @@
 #include "objects/Explosion.h"
 #include "objects/Photon.h"
 #include "objects/Planet.h"
+#include "objects/PlayMessages.h"
 #include "objects/ShipFlight.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdio>
 
 EnemyShip::EnemyShip(const Vec4& position_)
     : TexturedObject(position_, "ship_texture.bmp"), force(), steering() {
@@ -21,7 +21,7 @@ EnemyShip::EnemyShip(const Vec4& position_)
     shotTimer = 0.0f;
     // The model is read only: one copy serves every ship, which saves a copy per ship of a large
     // model in time and memory.
-    model = ModelCache::read();
+    model = ModelCache::read(&missingModelFile);
     vertices = model->vertices();
     texCoords = model->texCoords();
     vertexCount = model->vertexCount;
@@ -30,7 +30,7 @@ EnemyShip::EnemyShip(const Vec4& position_)
 
 // A ship killed twice reports twice: a crash and a photon hit in one frame are two destructions.
 void EnemyShip::kill() {
-    std::fputs("Ship is destroyed\n ", stderr);
+    PlayMessages::write("Ship is destroyed\n ");
     alive = 0;
 }
 

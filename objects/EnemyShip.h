@@ -18,6 +18,8 @@ public:
     const float* vertices;                 // model vertices, 3 floats each
     const float* texCoords;                // texture coordinates, 2 floats per vertex
     int vertexCount;                       // entries of both arrays that are drawn
+    const char* missingModelFile; // the model file that could not be opened, or null; a ship
+                                  // without its model has no shape and radius 0
 
     explicit EnemyShip(const Vec4& position);
 

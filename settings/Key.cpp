@@ -2,9 +2,9 @@
 // as the settings file names it.
 #include "settings/Key.h"
 
-#include <GL/glut.h>
+#include "settings/LetterCase.h"
 
-#include <cctype>
+#include <GL/glut.h>
 
 namespace {
 
@@ -39,8 +39,8 @@ const struct {
 bool sameWord(const std::string& a, const char* b) {
     size_t i = 0;
     for (; i < a.size() && b[i] != '\0'; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
+        if (LetterCase::lower(static_cast<unsigned char>(a[i])) !=
+            LetterCase::lower(static_cast<unsigned char>(b[i])))
             return false;
     return i == a.size() && b[i] == '\0';
 }
@@ -57,7 +57,7 @@ Key make(int code, bool special) {
 Key Key::character(unsigned char c) {
     if (c == backspace || c == tab || c == enter || c == escape || c == del ||
         (c >= space && c < del))
-        return make(std::tolower(c), false);
+        return make(LetterCase::lower(c), false);
     return Key();
 }
 
@@ -80,7 +80,7 @@ Key Key::named(const std::string& name) {
     if (name.size() >= 2 && name.size() <= 3 && (name[0] == 'F' || name[0] == 'f')) {
         int number = 0;
         for (size_t i = 1; i < name.size(); ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(name[i])))
+            if (name[i] < '0' || name[i] > '9')
                 return Key();
             number = number * 10 + (name[i] - '0');
         }

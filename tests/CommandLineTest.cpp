@@ -92,25 +92,28 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutputWithStatusZero) {
     EXPECT_NE(CommandLine::version(), "unknown");
 }
 
-TEST(CommandLineTest, AMistakeGoesToStandardErrorWithTheUsageAndStatusTwo) {
+// One line naming the mistake and where help is, not the whole help.
+TEST(CommandLineTest, AMistakeIsOneLineOnStandardErrorWithStatusTwo) {
     const struct {
         std::vector<const char*> words;
         const char* problem;
     } cases[] = {
-        {{"--bogus"}, "kestrion: unknown option '--bogus'\n"},
-        {{"extra"}, "kestrion: unexpected argument 'extra'\n"},
-        {{"-geometry"}, "kestrion: option '-geometry' needs a value\n"},
-        {{"--verify"}, "kestrion: option '--verify' needs a value\n"},
+        {{"--frob"}, "kestrion: unknown option '--frob'; try 'kestrion --help'\n"},
+        {{"--mute", "-frob", "--frob"},
+         "kestrion: unknown option '-frob'; try 'kestrion --help'\n"},
+        {{"extra"}, "kestrion: unexpected argument 'extra'; try 'kestrion --help'\n"},
+        {{"-geometry"}, "kestrion: option '-geometry' needs a value; try 'kestrion --help'\n"},
+        {{"--verify"}, "kestrion: option '--verify' needs a value; try 'kestrion --help'\n"},
         {{"--fps", "fast"},
-         "kestrion: option '--fps' takes a whole number from 0 to 1000, not 'fast'\n"},
+         "kestrion: option '--fps' takes a whole number from 0 to 1000, not "
+         "'fast'; try 'kestrion --help'\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.problem);
-        const CommandLine commandLine = parse(c.words);
-        const Response r = respond(commandLine);
+        const Response r = respond(parse(c.words));
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, c.problem + commandLine.usage());
+        EXPECT_EQ(r.err, c.problem);
     }
 }
 
@@ -130,6 +133,31 @@ TEST(CommandLineTest, OptionValuesAreKept) {
     EXPECT_EQ(given.framesPerSecond, 1000);
     EXPECT_EQ(given.replayFile, "-x");
     EXPECT_EQ(given.action, CommandLine::verify);
+}
+
+// A relative file is the one in the folder the command was run in, whatever folder the game
+// enters after; absolute ones stay, and an unknown start folder changes nothing.
+TEST(CommandLineTest, RelativeFilesAreAnchoredToTheStartFolder) {
+    const struct {
+        std::vector<const char*> words;
+        const char* startFolder;
+        const char* replayFile;
+        const char* recordFile;
+    } cases[] = {
+        {{"--verify", "drift.kreplay"}, "/home/pat", "/home/pat/drift.kreplay", ""},
+        {{"--replay", "../shared/a.kreplay"}, "/home/pat", "/home/pat/../shared/a.kreplay", ""},
+        {{"--record", "runs/first.kreplay"}, "/tmp", "", "/tmp/runs/first.kreplay"},
+        {{"--verify", "/srv/a.kreplay"}, "/home/pat", "/srv/a.kreplay", ""},
+        {{"--record", "first.kreplay"}, "", "", "first.kreplay"},
+        {{}, "/home/pat", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replayFile + std::string(c.recordFile));
+        CommandLine commandLine = parse(c.words);
+        commandLine.anchorFiles(c.startFolder);
+        EXPECT_EQ(commandLine.replayFile, c.replayFile);
+        EXPECT_EQ(commandLine.recordFile, c.recordFile);
+    }
 }
 
 // GLUT is handed its own options only; a value that looks like an option stays with its option.

@@ -117,6 +117,21 @@ TEST_F(EndToEndTest, ModifierKeysDoNotActAsLetters) {
     EXPECT_TRUE(sunAhead(shot)) << "the view turned around";
 }
 
+// With Caps Lock on, the X server marks every key event with the lock; with Shift held, with the
+// shift. Either way 'w' arrives as 'W', and still turns the ship and its view around, away from the
+// sun and back.
+TEST_F(EndToEndTest, LettersActWithCapsLockOnOrShiftHeld) {
+    ASSERT_NO_FATAL_FAILURE(startGame(120, 100));
+    ASSERT_TRUE(sunAhead(screenshot()));
+    press("Caps_Lock+w");
+    pause(1000);
+    EXPECT_FALSE(sunAhead(screenshot())) << "Caps Lock on: 'W' did not turn the ship around";
+    press("shift+w");
+    pause(1000);
+    EXPECT_TRUE(sunAhead(screenshot())) << "Shift held: 'W' did not turn the ship back";
+    EXPECT_FALSE(game->waitForExit(0)) << game->errors();
+}
+
 TEST_F(EndToEndTest, SpaceFiresAShotThatLeavesTheShip) {
     ASSERT_NO_FATAL_FAILURE(startGame(860, 0));
     const Image before = screenshot();
@@ -276,8 +291,8 @@ TEST(CommandLineEndToEndTest, HelpVersionAndUnknownOptionsNeedNoDisplay) {
     const ProgramRun unknown = runWithoutDisplay("--fly-me-to-the-moon", scratch);
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.out, "");
-    EXPECT_NE(unknown.err.find("unknown option '--fly-me-to-the-moon'"), std::string::npos);
-    EXPECT_NE(unknown.err.find("Usage: kestrion"), std::string::npos);
+    EXPECT_EQ(unknown.err,
+              "kestrion: unknown option '--fly-me-to-the-moon'; try 'kestrion --help'\n");
 
     std::error_code ignored;
     fs::remove_all(scratch, ignored);

@@ -1,6 +1,7 @@
 #include "app/GameLauncher.h"
 #include "app/SceneView.h"
 #include "objects/PlayerShip.h"
+#include "settings/Settings.h"
 #include "support/GlContext.h"
 #include "support/TestObjects.h"
 
@@ -94,6 +95,49 @@ TEST_F(FrameCycleTest, OnlyTheFlightKeysReachTheKeyTable) {
             set.push_back(code);
     EXPECT_EQ(set, (std::vector<int>{' ', 'a', GLUT_KEY_LEFT, GLUT_KEY_UP, GLUT_KEY_RIGHT,
                                      GLUT_KEY_DOWN, 'q', 's', 'w'}));
+}
+
+// Caps Lock or a held Shift makes the keyboard's letters capitals: each lands in its lower-case
+// letter's slot, which is what the controls read and a replay records, and acts as that letter.
+TEST_F(FrameCycleTest, CapitalLettersActAsTheirLowerCaseLetters) {
+    const struct {
+        unsigned char typed;
+        int slot;
+    } letters[] = {{'Q', 'q'},           {'A', 'a'},           {'W', 'w'},
+                   {'S', 's'},           {'E', GLUT_KEY_UP},   {'G', GLUT_KEY_DOWN},
+                   {'D', GLUT_KEY_LEFT}, {'F', GLUT_KEY_RIGHT}};
+    for (const auto& l : letters) {
+        SCOPED_TRACE(l.typed);
+        keyboardCallback(l.typed, 0, 0);
+        EXPECT_EQ(view->keys[l.typed], 0);
+        EXPECT_EQ(view->takeKey(l.slot), 1);
+        EXPECT_EQ(std::count(view->keys, view->keys + GlutWindow::keyCount, 1), 0);
+    }
+    // The neighbours of 'A' and 'Z' are no letters: each is a key of its own, 32 codes from
+    // another, and bound to fire it fires while that other does not.
+    for (unsigned char other : {'@', '[', '`', '{'}) {
+        Settings::active.bindings.bind(Action::fire, {Key::character(other)});
+        keyboardCallback(other, 0, 0);
+        keyboardCallback(static_cast<unsigned char>(other ^ 0x20), 0, 0);
+        EXPECT_EQ(view->takeKey(' '), 1) << other;
+        EXPECT_EQ(std::count(view->keys, view->keys + GlutWindow::keyCount, 1), 0) << other;
+    }
+    Settings::active = Settings();
+
+    // The controls of one frame each of 'Q' and of 'q', from the same start: the same thrust.
+    add("head");
+    addPlayer();
+    keyboardCallback('Q', 0, 0);
+    view->player->control(view);
+    const Vec4 shifted = view->player->thrust;
+    view->player->thrust = Vec4();
+    keyboardCallback('q', 0, 0);
+    view->player->control(view);
+    const Vec4 typed = view->player->thrust;
+    EXPECT_LT(shifted.z, 0.0f) << "no thrust along the flight";
+    EXPECT_EQ(shifted.x, typed.x);
+    EXPECT_EQ(shifted.y, typed.y);
+    EXPECT_EQ(shifted.z, typed.z);
 }
 
 TEST_F(FrameCycleTest, SweepRemovesEveryDeadObjectButHeadAndPlayer) {
@@ -310,6 +354,13 @@ TEST(PauseTest, PKeyStopsFramesDropsKeysAndResumesWithANormalFrameTime) {
     // 'p' and Enter never reach the key table.
     EXPECT_EQ(view.keys['p'], 0);
     EXPECT_EQ(view.keys[13], 0);
+
+    // 'P', typed with Caps Lock or Shift, pauses and goes on as 'p' does.
+    keyboardCallback('P', 0, 0);
+    EXPECT_TRUE(view.paused);
+    keyboardCallback('P', 0, 0);
+    EXPECT_FALSE(view.paused);
+    EXPECT_EQ(view.keys['P'], 0);
 
     // Pausing twice, or resuming a running game, changes nothing.
     GameLauncher::resume();

@@ -23,14 +23,16 @@ struct ProgramOutcome {
     std::string out, err;
 };
 
-// The program run to its end in the data folder: without a display, or with one and a state folder.
+// The program run to its end in a folder, the data folder unless told otherwise: without a
+// display, or with one and a state folder.
 ProgramOutcome runGame(const std::string& arguments, const std::string& scratch,
-                       const std::string& stateHome = "") {
+                       const std::string& stateHome = "",
+                       const std::string& folder = KESTRION_DATA_DIR) {
     const std::string out = scratch + "/out.txt", err = scratch + "/err.txt";
     const std::string env =
         stateHome.empty() ? "env -u DISPLAY " : "env XDG_STATE_HOME=" + stateHome + " ";
     const int raw =
-        std::system(("cd " KESTRION_DATA_DIR " && " + env + "timeout 60 " +
+        std::system(("cd '" + folder + "' && " + env + "timeout 60 " +
                      std::string(KESTRION_BINARY) + " " + arguments + " >" + out + " 2>" + err)
                         .c_str());
     auto read = [](const std::string& path) {
@@ -103,6 +105,94 @@ TEST_F(ReplayEndToEndTest, AFolderThatCannotBeWrittenCostsOneLineAndNotTheGame) 
     const std::string errors = game->errors();
     EXPECT_NE(errors.find("kestrion: cannot make the replay folder"), std::string::npos) << errors;
     EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "more than one line: " << errors;
+}
+
+const std::string goldenFolder = KESTRION_SOURCE_DIR "/tests/golden";
+
+// "FRAMES frames, SECONDS s of play, state HASH" and nothing else.
+bool onlyTheSummary(const std::string& out) {
+    return out.find(" frames, ") != std::string::npos &&
+           out.find(" s of play, state ") != std::string::npos && out.find('\n') == out.size() - 1;
+}
+
+// A replay is checked against the data folder's model files before anything is simulated or a
+// window opens: missing or other ones are a reason to refuse it, not a success, nor the live
+// game's end.
+TEST_F(ReplayEndToEndTest, MissingOrOtherModelFilesRefuseTheReplayWithStatusTwo) {
+    const std::string replay = goldenFolder + "/drift.kreplay";
+    const struct {
+        const char* name;
+        const char* file;
+        bool removed; // or else one more line at its end
+        const char* why;
+    } cases[] = {
+        {"no ship.geo", "ship.geo", true, "needs the ship model file "},
+        {"no ship.tex", "ship.tex", true, "needs the ship model file "},
+        {"another ship.geo", "ship.geo", false, "was recorded with other game data"},
+        {"another ship.tex", "ship.tex", false, "was recorded with other game data"},
+    };
+    for (const auto& c : cases) {
+        const fs::path data = fs::path(scratch) / c.name;
+        fs::copy(KESTRION_DATA_DIR, data, fs::copy_options::recursive);
+        if (c.removed)
+            fs::remove(data / c.file);
+        else
+            std::ofstream(data / c.file, std::ios::app) << "0 0 0\n";
+        for (const char* action : {"--verify", "--replay"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + action);
+            const ProgramOutcome run =
+                runGame(std::string(action) + " " + replay, scratch, "", data.string());
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            const std::string line = "kestrion: " + replay + ": " + c.why;
+            EXPECT_EQ(run.err.rfind(line, 0), 0u) << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+            if (c.removed) {
+                EXPECT_NE(run.err.find((data / c.file).string()), std::string::npos) << run.err;
+            }
+        }
+    }
+}
+
+// Enemy ships die in this game, and the live game says so on standard error; --verify says only
+// its verdict.
+TEST_F(ReplayEndToEndTest, VerifyPrintsItsSummaryAndNothingOfTheGame) {
+    const ProgramOutcome run = runGame("--verify " + goldenFolder + "/crash.kreplay", scratch);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(onlyTheSummary(run.out)) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+// A relative file is the one in the folder the command was run in, though the game's data lies
+// elsewhere: verified, watched and recorded.
+TEST_F(ReplayEndToEndTest, RelativeFilesAreTakenFromTheFolderTheCommandRanIn) {
+    const ProgramOutcome verified = runGame("--verify drift.kreplay", scratch, "", goldenFolder);
+    EXPECT_EQ(verified.status, 0) << verified.err;
+    EXPECT_TRUE(onlyTheSummary(verified.out)) << verified.out;
+    const ProgramOutcome watched =
+        runGame("--mute -geometry 400x400+100+140 --speed 0 --replay drift.kreplay", scratch,
+                scratch + "/state", goldenFolder);
+    EXPECT_EQ(watched.status, 0) << watched.err;
+    EXPECT_EQ(watched.out, verified.out);
+
+    // A name of this run's own, so that no file left by another run can pass for this one's.
+    const std::string name = fs::path(scratch).filename().string() + ".kreplay";
+    const std::string folder = scratch + "/runs";
+    fs::create_directory(folder);
+    ASSERT_NO_FATAL_FAILURE(
+        startGame(560, 20, KESTRION_BINARY, folder, {}, {"--mute", "--record", name}));
+    press("space");
+    pause(500);
+    press("Escape");
+    ASSERT_TRUE(game->waitForExit(20000));
+    EXPECT_TRUE(fs::exists(folder + "/" + name)) << game->errors();
+    const fs::path strayed = fs::path(KESTRION_DATA_DIR) / name;
+    EXPECT_FALSE(fs::exists(strayed)) << "recorded into the data folder";
+    std::error_code ignored;
+    fs::remove(strayed, ignored);
+    const ProgramOutcome mine = runGame("--verify " + name, scratch, "", folder);
+    EXPECT_EQ(mine.status, 0) << mine.err;
+    EXPECT_TRUE(onlyTheSummary(mine.out)) << mine.out;
 }
 
 } // namespace

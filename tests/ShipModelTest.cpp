@@ -8,10 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -266,59 +264,52 @@ TEST_F(ShipModelTest, CacheLeavesPipesToTheReader) {
     EXPECT_EQ(chdir(home), 0);
 }
 
-using Reader = void (*)(float*&, float*&, int&, float&);
-
-// The cache behind the reader's signature: the count and radius of the model it gives.
-void readThroughCache(float*& vertices, float*& texCoords, int& n, float& r) {
-    vertices = texCoords = nullptr;
-    const std::shared_ptr<const ShipMesh> model = ModelCache::read();
-    n = model->vertexCount;
-    r = model->radius;
-}
-
-// Runs reader in a child process whose working directory is the temporary folder, and returns its
-// exit status; what it wrote to standard error goes to errors.
-int readInChild(Reader reader, const std::string& dir, std::string& errors) {
-    std::string errorFile = dir + "/stderr";
-    fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd < 0 || dup2(fd, 2) < 0 || chdir(dir.c_str()) != 0)
-            _exit(90);
-        float* v = nullptr;
-        float* t = nullptr;
-        int n = 0;
-        float r = 0.0f;
-        reader(v, t, n, r);
-        _exit(n == 4 && r > 0.0f ? 91 : 92); // read returned: both files were there
+// A missing file is named to the caller, which decides what follows: the readers write nothing
+// and end nothing. The cache then gives a model without a shape, and forgets it.
+TEST_F(ShipModelTest, AMissingFileIsNamedToTheCallerAndNothingElseHappens) {
+    char home[4096];
+    ASSERT_NE(getcwd(home, sizeof home), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const struct {
+        const char* geo; // null: the file is missing
+        const char* tex;
+        const char* missing;
+    } cases[] = {
+        {nullptr, "4\n0 0\n0 1\n1 1\n1 0\n", "ship.geo"},
+        {nullptr, nullptr, "ship.geo"},
+        {"4\n0 0 1\n0 1 0\n1 0 0\n0 0 0\n", nullptr, "ship.tex"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        std::remove("ship.geo");
+        std::remove("ship.tex");
+        if (c.geo != nullptr)
+            write("ship.geo", c.geo);
+        if (c.tex != nullptr)
+            write("ship.tex", c.tex);
+        testing::internal::CaptureStderr();
+        delete[] vertices;
+        delete[] texCoords;
+        EXPECT_STREQ(ShipModel::load("ship.geo", "ship.tex", vertices, texCoords, count, radius),
+                     c.missing);
+        EXPECT_EQ(vertices, nullptr);
+        EXPECT_EQ(texCoords, nullptr);
+        const char* missing = "none";
+        const std::shared_ptr<const ShipMesh> model = ModelCache::read(&missing);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_STREQ(missing, c.missing);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->vertexCount, 0);
+        EXPECT_EQ(model->radius, 0.0f);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::ifstream in(errorFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    errors = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST_F(ShipModelTest, MissingFileWritesOneLineAndEndsWithStatusZero) {
-    for (Reader reader : {&ShipModel::read, &readThroughCache}) {
-        SCOPED_TRACE(reader == &ShipModel::read ? "reader" : "cache");
-        std::remove((dir + "/ship.geo").c_str());
-        std::remove((dir + "/ship.tex").c_str());
-        std::string errors;
-        EXPECT_EQ(readInChild(reader, dir, errors), 0);
-        EXPECT_EQ(errors, "ship.geo not found\n");
-
-        write("ship.geo", "4\n0 0 1\n0 1 0\n1 0 0\n0 0 0\n");
-        EXPECT_EQ(readInChild(reader, dir, errors), 0);
-        EXPECT_EQ(errors, "ship.tex not found\n");
-
-        write("ship.tex", "4\n0 0\n0 1\n1 1\n1 0\n");
-        EXPECT_EQ(readInChild(reader, dir, errors), 91);
-        EXPECT_EQ(errors, "");
-    }
+    // Once both are there, the next read parses them, however the last one ended.
+    write("ship.tex", "4\n0 0\n0 1\n1 1\n1 0\n");
+    const char* missing = "none";
+    const std::shared_ptr<const ShipMesh> model = ModelCache::read(&missing);
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_EQ(model->vertexCount, 4);
+    EXPECT_EQ(model->radius, 1.0f);
+    EXPECT_EQ(chdir(home), 0);
 }
 
 // Ships after the first share the kept model, the same bytes the reader gives, until either file

@@ -12,13 +12,14 @@
   // The controls, with the action each presses (by its name in the settings file) and what holds
   // it on a pad of the standard layout (buttons: 0 A, 2 X, 3 Y, 6 left trigger, 7 right trigger,
   // 9 Start, 12 to 15 the d-pad; axes: 0 and 1 the left stick, up and left negative). name is the
-  // button's accessible name. Up on the stick and ▲ press the up arrow's action, 'down', as they
-  // always have; the settings' inverted up and down turn them round with the arrows.
+  // button's accessible name. Up on the stick and ▲ press the up arrow's action, 'down'; the
+  // settings' inverted up and down turn them round with the arrows.
   const controls = [
-    { name: 'thrust up', label: '▲', action: 'down', steer: true, button: 12, axis: 1, side: -1 },
+    // The arrows thrust as the keyboard's do: the up arrow down, the down arrow up.
+    { name: 'thrust down', label: '▲', action: 'down', steer: true, button: 12, axis: 1, side: -1 },
     { name: 'thrust left', label: '◀', action: 'left', steer: true, button: 14, axis: 0, side: -1 },
     { name: 'thrust right', label: '▶', action: 'right', steer: true, button: 15, axis: 0, side: 1 },
-    { name: 'thrust down', label: '▼', action: 'up', steer: true, button: 13, axis: 1, side: 1 },
+    { name: 'thrust up', label: '▼', action: 'up', steer: true, button: 13, axis: 1, side: 1 },
     { name: 'forwards', label: 'fwd', action: 'forwards', trigger: 7 },
     { name: 'reverse', label: 'rev', action: 'reverse', button: 3 },
     { name: 'pause', label: '❚❚', action: 'pause', button: 9 },

@@ -76,13 +76,13 @@ describe('the controls\' rules', () => {
       ['X', button(2), ['continue']],
       ['Y', button(3), ['reverse']],
       ['Start', button(9), ['pause']],
-      ['d-pad up', button(12), ['thrust up']],
-      ['d-pad down', button(13), ['thrust down']],
+      ['d-pad up', button(12), ['thrust down']],
+      ['d-pad down', button(13), ['thrust up']],
       ['d-pad left', button(14), ['thrust left']],
       ['d-pad right', button(15), ['thrust right']],
-      ['stick up', axis(1, -1), ['thrust up']],
+      ['stick up', axis(1, -1), ['thrust down']],
       ['stick down and left', (p) => { p.axes[1] = 0.8; p.axes[0] = -0.8; },
-        ['thrust left', 'thrust down']],
+        ['thrust left', 'thrust up']],
       ['stick right, past the dead zone', axis(0, 0.26), ['thrust right']],
       ['stick inside the dead zone', (p) => { p.axes[0] = 0.24; p.axes[1] = -0.24; }, []],
       ['right stick is not bound', axis(3, 1), []],
@@ -276,7 +276,7 @@ describe(`the page in ${engine.name}`, () => {
     const y0 = await shipY(page);
     assert.ok(Math.abs(y0) < 0.01, `the ship starts at y = ${y0}`);
     const log = await holdUntilRisen(page,
-      () => engine.touch(page, [button('thrust down'), button('fire')]),
+      () => engine.touch(page, [button('thrust up'), button('fire')]),
       () => engine.touch(page, []),
       [downArrowsAction, 'fire'], 0.2,
       () => button('continue').tap());
