@@ -210,10 +210,14 @@ std::string frameJson(const Timings& t) {
 
 // Builds the game in the open window. GLUT events are never processed here, so the game is told
 // the window's size as the window system's first reshape tells it in the running game: viewport
-// and projection follow the window.
+// and projection follow the window. The score watches it and is drawn over it, as in the game
+// played (entering no table).
 Game* buildGame(int width, int height) {
+    static ScorePanel score(nullptr);
     Game* game = new Game();
     game->reshape(width, height);
+    game->watch(&score);
+    game->showOverlay(&score);
     return game;
 }
 

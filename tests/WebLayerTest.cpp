@@ -178,12 +178,13 @@ TEST(WebLayerTest, LookAtMatchesGluLookAt) {
 
 // Two glyphs of a small font: a frame with a hole and one that reaches the cell's every corner.
 BitmapFont fixtureFont() {
-    static unsigned char rows[256 * 5];
+    // Rows are 16 bits, the leftmost pixel the top bit; the glyphs are 8 pixels wide.
+    static unsigned short rows[256 * 5];
     const unsigned char ring[5] = {0xF8, 0x88, 0xA8, 0x88, 0xF8};
     const unsigned char corners[5] = {0x81, 0x00, 0x18, 0x00, 0x81};
     for (int r = 0; r < 5; ++r) {
-        rows['o' * 5 + r] = ring[r];
-        rows['x' * 5 + r] = corners[r];
+        rows['o' * 5 + r] = static_cast<unsigned short>(ring[r] << 8);
+        rows['x' * 5 + r] = static_cast<unsigned short>(corners[r] << 8);
     }
     return BitmapFont{8, 5, 1, 9, rows};
 }
@@ -195,7 +196,8 @@ void drawWithGlBitmap(const BitmapFont& font, float x, float y, const char* text
     for (const char* c = text; *c != '\0'; ++c) {
         unsigned char bottomUp[64];
         for (int r = 0; r < font.height; ++r)
-            bottomUp[r] = font.rows[*c * font.height + font.height - 1 - r];
+            bottomUp[r] = static_cast<unsigned char>(
+                font.rows[*c * font.height + font.height - 1 - r] >> 8);
         glBitmap(font.width, font.height, 0, static_cast<float>(font.descent),
                  static_cast<float>(font.advance), 0, bottomUp);
     }
@@ -259,7 +261,8 @@ TEST(WebLayerTest, TextStartsANewLineBelowTheFirst) {
             for (int g = 0; g < 3; ++g) {
                 const unsigned char code = "xoo"[g];
                 for (int r = 0; r < font.height; ++r)
-                    bottomUp[g][r] = font.rows[code * font.height + font.height - 1 - r];
+                    bottomUp[g][r] = static_cast<unsigned char>(
+                        font.rows[code * font.height + font.height - 1 - r] >> 8);
                 glBitmap(font.width, font.height, 0, static_cast<float>(font.descent),
                          static_cast<float>(font.advance), 0, bottomUp[g]);
             }

@@ -3,13 +3,17 @@
 
 class BitmapFont {
 public:
-    int width;                 // pixels per glyph row; at most 8
-    int height;                // pixel rows per glyph
-    int descent;               // pixel rows below the baseline
-    int advance;               // pixels the raster position moves on after a glyph
-    const unsigned char* rows; // 256 glyphs of height bytes, top row first, bit 7 leftmost
+    int width;                  // pixels per glyph row; at most 16
+    int height;                 // pixel rows per glyph
+    int descent;                // pixel rows below the baseline
+    int advance;                // pixels the raster position moves on after a glyph
+    const unsigned short* rows; // 256 glyphs of height rows, top row first, bit 15 leftmost
 
-    // The 8 x 13 fixed font that looks like GLUT_BITMAP_8_BY_13; its table is generated at build
-    // time from the public-domain X11 misc-fixed font.
+    // The public-domain X11 misc-fixed fonts, their tables generated at build time. The 8 x 13 and
+    // 9 x 15 fonts look like GLUT's fonts of those names; the 10 x 20 and 12 x 24 fonts stand in
+    // for GLUT's Helvetica 18 and Times Roman 24, of about the same size.
     static const BitmapFont& fixed8x13();
+    static const BitmapFont& fixed9x15();
+    static const BitmapFont& fixed10x20();
+    static const BitmapFont& fixed12x24();
 };

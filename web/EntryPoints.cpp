@@ -9,6 +9,7 @@
 #include "objects/PlayerShip.h"
 #include "web/BitmapFont.h"
 #include "web/CameraMatrix.h"
+#include "web/KeptGames.h"
 #include "web/Quadric.h"
 #include "web/RasterText.h"
 #include "web/ShaderWarmUp.h"
@@ -23,8 +24,33 @@ class GLUquadric : public Quadric {};
 
 extern "C" {
 
-// Only its address matters: it names the font.
+// Only their addresses matter: they name the fonts.
 void* glutBitmap8By13 = nullptr;
+void* glutBitmap9By15 = nullptr;
+void* glutBitmapHelvetica18 = nullptr;
+void* glutBitmapTimesRoman24 = nullptr;
+
+} // extern "C"
+
+namespace {
+
+// The browser's stand-in for a GLUT bitmap font; null for a font it has none for, which draws
+// nothing and measures nothing.
+const BitmapFont* bitmapFont(void* font) {
+    if (font == GLUT_BITMAP_8_BY_13)
+        return &BitmapFont::fixed8x13();
+    if (font == GLUT_BITMAP_9_BY_15)
+        return &BitmapFont::fixed9x15();
+    if (font == GLUT_BITMAP_HELVETICA_18)
+        return &BitmapFont::fixed10x20();
+    if (font == GLUT_BITMAP_TIMES_ROMAN_24)
+        return &BitmapFont::fixed12x24();
+    return nullptr;
+}
+
+} // namespace
+
+extern "C" {
 
 GLUquadric* gluNewQuadric() {
     return new GLUquadric();
@@ -53,15 +79,30 @@ void glRasterPos2f(GLfloat x, GLfloat y) {
     RasterText::moveTo(x, y);
 }
 
-// Other fonts are not available in the browser and draw nothing.
 void glutBitmapCharacter(void* font, int character) {
-    if (font == GLUT_BITMAP_8_BY_13)
-        RasterText::drawCharacter(BitmapFont::fixed8x13(), character);
+    if (const BitmapFont* bitmap = bitmapFont(font))
+        RasterText::drawCharacter(*bitmap, character);
 }
 
 void glutBitmapString(void* font, const unsigned char* string) {
-    if (font == GLUT_BITMAP_8_BY_13 && string != nullptr)
-        RasterText::drawText(BitmapFont::fixed8x13(), string);
+    const BitmapFont* bitmap = bitmapFont(font);
+    if (bitmap != nullptr && string != nullptr)
+        RasterText::drawText(*bitmap, string);
+}
+
+// Pixels of the string's longest line, as the raster position would move over it.
+int glutBitmapLength(void* font, const unsigned char* string) {
+    const BitmapFont* bitmap = bitmapFont(font);
+    if (bitmap == nullptr || string == nullptr)
+        return 0;
+    int longest = 0;
+    int line = 0;
+    for (const unsigned char* c = string; *c != '\0'; ++c) {
+        line = *c == '\n' ? 0 : line + bitmap->advance;
+        if (line > longest)
+            longest = line;
+    }
+    return longest;
 }
 
 void glutIdleFunc(void (*callback)()) {
@@ -77,6 +118,7 @@ void glutReshapeFunc(void (*callback)(int, int)) {
 }
 
 void glutMainLoop() {
+    KeptGames::attach();
     ShaderWarmUp::run();
     WebFrameLoop::run();
 }

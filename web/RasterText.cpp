@@ -16,6 +16,7 @@ bool RasterText::valid = true;
 namespace {
 
 const int glyphCount = 256;
+const unsigned leftmost = 0x8000; // a glyph row's bit of its leftmost pixel
 
 // out = m * v for a column-major 4 x 4 matrix.
 void transform(const GLfloat* m, const float* v, float* out) {
@@ -88,19 +89,19 @@ void RasterText::drawLine(const BitmapFont& font, const unsigned char* text, int
     for (int k = 0; k < length; ++k) {
         const float left = std::floor(windowX) - viewport[0];
         const float bottom = std::floor(windowY) - font.descent - viewport[1];
-        const unsigned char* glyph = font.rows + text[k] * font.height;
+        const unsigned short* glyph = font.rows + text[k] * font.height;
         for (int row = 0; row < font.height; ++row) {
-            const unsigned char bits = glyph[row];
+            const unsigned bits = glyph[row];
             const float y0 = (bottom + (font.height - 1 - row)) * toNdcY - 1.0f;
             const float y1 = y0 + toNdcY;
             int column = 0;
             while (column < font.width) {
-                if (!(bits & (0x80 >> column))) {
+                if (!(bits & (leftmost >> column))) {
                     ++column;
                     continue;
                 }
                 const int start = column;
-                while (column < font.width && (bits & (0x80 >> column)))
+                while (column < font.width && (bits & (leftmost >> column)))
                     ++column;
                 const float x0 = (left + start) * toNdcX - 1.0f;
                 const float x1 = (left + column) * toNdcX - 1.0f;

@@ -1,5 +1,6 @@
 // The page's replays: `kestrion.html?replay=URL` (and `&speed=N`) plays a recorded game, a replay
-// file dropped on the page plays too, and the player's own last game can be downloaded. Loaded by
+// file dropped on the page plays too, `?stored=kept/NAME` plays one of the player's games kept in
+// this browser (scores.js links them), and the player's own last game can be downloaded. Loaded by
 // the page before the game; the page calls kestrionReplays.prepare(Module, show) and starts the
 // game when it resolves.
 'use strict';
@@ -7,11 +8,14 @@
   const replayPath = '/replay.kreplay';
   const droppedKey = 'kestrion-dropped-replay';
   // Where the game records (its HOME in the browser's file system) and how its last line reads.
-  const recordFolder = '/home/web_user/.local/state/kestrion/replays';
+  const stateFolder = '/home/web_user/.local/state/kestrion';
+  const recordFolder = stateFolder + '/replays';
+  // A file the game keeps there: a replay of the last games or of the score table.
+  const storedReplay = /^(replays|kept)\/[^/]+\.kreplay$/;
   const summaryLine =
     /^(\d+) frames, (\d+\.\d{3}) s of play, state ([0-9a-f]{16}); score (\d+), (\d+) shot down, (\d+) lives left, (\d+\.\d{3}) s(?:, (won|lost))?$/;
 
-  let result = { done: false, frames: 0, state: '' };
+  let result = { done: false, frames: 0, state: '', line: '' };
   // For tests and tools: whether the replay has ended, and where it ended.
   window.kestrionReplay = function () {
     return Object.assign({}, result);
@@ -106,7 +110,7 @@
         const m = summaryLine.exec(line);
         if (m) {
           result = {
-            done: true, frames: Number(m[1]), state: m[3], score: Number(m[4]),
+            done: true, line: line, frames: Number(m[1]), state: m[3], score: Number(m[4]),
             shotDown: Number(m[5]), lives: Number(m[6]), seconds: m[7], end: m[8] || ''
           };
         }
@@ -116,6 +120,18 @@
       acceptDrops(show);
       const button = document.getElementById('download-replay');
       if (button) offerDownload(Module, button);
+      const speed = params.get('speed');
+      const speedArguments = speed !== null ? ['--speed', speed] : [];
+      // A kept game is in the state folder, which scores.js fills before the game starts.
+      const stored = params.get('stored');
+      if (stored !== null) {
+        if (!storedReplay.test(stored)) {
+          show('The replay could not be loaded: "' + stored + '" names no game kept in this browser.');
+          return;
+        }
+        Module.arguments = ['--replay', stateFolder + '/' + stored].concat(speedArguments);
+        return;
+      }
       let bytes;
       try {
         bytes = await requested(params);
@@ -124,8 +140,7 @@
         return;
       }
       if (bytes === null) return;
-      const speed = params.get('speed');
-      Module.arguments = ['--replay', replayPath].concat(speed !== null ? ['--speed', speed] : []);
+      Module.arguments = ['--replay', replayPath].concat(speedArguments);
       Module.preRun = [].concat(Module.preRun || [], function () {
         Module.FS.writeFile(replayPath, bytes);
       });

@@ -1,4 +1,5 @@
-// Reading the game's canvas from a screenshot: pixels, white strokes and the 8 x 13 heads-up text.
+// Reading the game's canvas from a screenshot: pixels, white strokes and the heads-up text in the
+// bitmap fonts the build made.
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -6,14 +7,15 @@ const { PNG } = require('pngjs');
 
 const size = 400; // canvas pixels, both ways
 
-// The RGBA pixels of a PNG of the canvas alone; anything but 400 x 400 is refused.
-function pixelsOfPng(png) {
+// The RGBA pixels of a PNG of the canvas alone; anything but side x side is refused.
+function pixelsOfPng(png, side = size) {
   const image = PNG.sync.read(Buffer.from(png));
-  if (image.width !== size || image.height !== size)
-    throw new Error(`the canvas screenshot is ${image.width} x ${image.height}, not ${size} x ${size}`);
+  if (image.width !== side || image.height !== side)
+    throw new Error(`the canvas screenshot is ${image.width} x ${image.height}, not ${side} x ${side}`);
   return {
+    size: side,
     at(x, y) {
-      const i = 4 * (y * size + x);
+      const i = 4 * (y * side + x);
       return [image.data[i], image.data[i + 1], image.data[i + 2]];
     },
   };
@@ -38,33 +40,39 @@ function whiteCount(pixels, x0, y0, x1, y1) {
   return count;
 }
 
-// The 8 x 13 font the build made, read back from the BDF it was made from.
-function loadFont(webDir) {
-  const bdf = fs.readFileSync(path.join(webDir, 'web', 'Fixed8x13.bdf'), 'latin1').split('\n');
+// A font the build made (Fixed8x13, Fixed9x15, Fixed10x20, Fixed12x24), read back from the BDF it
+// was made from: its cell, and each glyph's rows with the leftmost pixel in bit 15. Every glyph of
+// these fonts fills its cell.
+function loadFont(webDir, name = 'Fixed8x13') {
+  const bdf = fs.readFileSync(path.join(webDir, 'web', name + '.bdf'), 'latin1').split('\n');
+  const [width, height, , yOffset] =
+    bdf.find((l) => l.startsWith('FONTBOUNDINGBOX ')).split(' ').slice(1).map(Number);
   const glyphs = new Map();
   for (let i = 0; i < bdf.length; ++i) {
     if (!bdf[i].startsWith('ENCODING ')) continue;
     const code = Number(bdf[i].split(' ')[1]);
     const start = bdf.indexOf('BITMAP', i) + 1;
-    glyphs.set(code, bdf.slice(start, start + 13).map((h) => parseInt(h, 16)));
+    glyphs.set(code, bdf.slice(start, start + height).map((h) => parseInt(h, 16) << (16 - 4 * h.trim().length)));
   }
-  return glyphs;
+  return { width, height, descent: -yOffset, get: (code) => glyphs.get(code) };
 }
 
 // Whether text drawn at the heads-up raster position (x, y as fractions of the window) is on the
 // canvas: every pixel of its glyphs white, and few white pixels elsewhere in its cells (stars).
 function showsText(font, pixels, text, x, y) {
-  const left = Math.floor(x * size);
-  const top = size - 1 - (Math.floor(y * size) - 2 + 12); // image row of the glyphs' top row
+  const side = pixels.size;
+  const left = Math.floor(x * side);
+  // Image row of the glyphs' top row: the baseline's pixel row, less the descent, up the cell.
+  const top = side - 1 - (Math.floor(y * side) - font.descent + font.height - 1);
   let missing = 0;
   let stray = 0;
   let cells = 0;
   [...text].forEach((c, k) => {
     const rows = font.get(c.charCodeAt(0));
-    for (let r = 0; r < 13; ++r) {
-      for (let col = 0; col < 8; ++col) {
-        const on = (rows[r] & (0x80 >> col)) !== 0;
-        const white = isWhite(pixels.at(left + 8 * k + col, top + r));
+    for (let r = 0; r < font.height; ++r) {
+      for (let col = 0; col < font.width; ++col) {
+        const on = (rows[r] & (0x8000 >> col)) !== 0;
+        const white = isWhite(pixels.at(left + font.width * k + col, top + r));
         if (on && !white) ++missing;
         if (!on && white) ++stray;
         ++cells;
@@ -74,4 +82,10 @@ function showsText(font, pixels, text, x, y) {
   return missing <= 2 && stray < 0.1 * cells;
 }
 
-module.exports = { size, pixelsOfPng, cropPng, isWhite, whiteCount, loadFont, showsText };
+// As showsText, for text whose raster position the game computes (the display's corners): its
+// baseline may round to the pixel row above or below.
+function showsTextNear(font, pixels, text, x, y) {
+  return [0, -1, 1].some((dy) => showsText(font, pixels, text, x, y + dy / pixels.size));
+}
+
+module.exports = { size, pixelsOfPng, cropPng, isWhite, whiteCount, loadFont, showsText, showsTextNear };

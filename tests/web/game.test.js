@@ -4,11 +4,12 @@
 // and WebKit. KESTRION_ENGINES=firefox,webkit picks engines.
 'use strict';
 const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 const { selectedEngines, openSession, patience, sleep } = require('./engines');
-const { size, isWhite, whiteCount, loadFont, showsText } = require('./canvas');
+const { size, isWhite, whiteCount, loadFont, showsText, showsTextNear } = require('./canvas');
 
 const webDir = process.env.KESTRION_WEB_DIR || path.resolve(__dirname, '../../build-web');
 for (const file of ['kestrion.html', 'kestrion.js', 'kestrion.wasm', 'kestrion.data'])
@@ -16,6 +17,20 @@ for (const file of ['kestrion.html', 'kestrion.js', 'kestrion.wasm', 'kestrion.d
 const font = loadFont(webDir);
 const goldenDir = path.resolve(__dirname, '../golden');
 const goldenReplays = fs.readdirSync(goldenDir).filter((n) => n.endsWith('.kreplay')).sort();
+
+// The summary line the desktop game's --verify prints for a replay (its state, score, lives and
+// time), or null when no desktop game is given (make test-web gives it).
+const nativeBinary = process.env.KESTRION_NATIVE_BINARY;
+function nativeSummary(file) {
+  if (!nativeBinary) return null;
+  const run = spawnSync(nativeBinary, ['--verify', file], {
+    cwd: process.env.KESTRION_NATIVE_DATA, encoding: 'utf8',
+  });
+  assert.equal(run.status, 0, `${nativeBinary} --verify ${file}: ${run.stderr}`);
+  const lines = run.stdout.split('\n').filter((l) => / frames, .* s of play, state /.test(l));
+  assert.equal(lines.length, 1, run.stdout);
+  return lines[0];
+}
 
 // How many pixels of two canvas pictures differ.
 function differentPixels(a, b) {
@@ -44,7 +59,7 @@ for (const engine of selectedEngines()) {
     });
     after(async () => { if (session) await session.close(); });
 
-    test('the page loads the game, draws frames, and shows the crosshair, coordinates and sun',
+    test('the page loads the game, draws frames, and shows the crosshair, coordinates, sun and score',
       { timeout: 2 * patience }, async () => {
         const game = await session.openGame();
         assert.equal(await game.evaluate(() => document.title), 'Kestrion');
@@ -64,6 +79,13 @@ for (const engine of selectedEngines()) {
         // The ship starts at (0, 0, 9): its coordinates beside the crosshair, in the 8 x 13 font.
         assert.ok(showsText(font, pixels, '0, 0, 9', 0.55, 0.55), 'coordinates text "0, 0, 9"');
         assert.ok(!showsText(font, pixels, '0, 0, 8', 0.55, 0.55), 'the text check tells digits apart');
+
+        // The score's corners, 0.02 of the window from its edges: the right one placed by the
+        // width glutBitmapLength gives its text (14 glyphs of 8 pixels).
+        assert.ok(showsTextNear(font, pixels, 'Score 0', 0.02, 0.95), 'top left: "Score 0"');
+        assert.ok(showsTextNear(font, pixels, 'Enemies 6 of 6', 0.98 - 14 * 8 / size, 0.95),
+          'top right: "Enemies 6 of 6"');
+        assert.ok(showsTextNear(font, pixels, 'Lives 5', 0.02, 0.03125), 'bottom left: "Lives 5"');
 
         // The sun straight ahead: the fiery disc around the centre, off the crosshair's strokes.
         let sun = 0;
@@ -211,10 +233,11 @@ for (const engine of selectedEngines()) {
       });
 
     // The golden replays, recorded by the desktop game, end in every engine in the state they
-    // ended in natively: the hash of their end record. Played as fast as the page goes.
+    // ended in natively: the hash of their end record, and the score, lives and time that the
+    // desktop game's --verify tells. Played as fast as the page goes.
     for (const name of goldenReplays) {
-      test(`the golden replay ${name} ends in the desktop game's state`, { timeout: 4 * patience },
-        async () => {
+      test(`the golden replay ${name} ends in the desktop game's state and score`,
+        { timeout: 4 * patience }, async (t) => {
           const game = await session.openGame({ query: { replay: `golden/${name}`, speed: '0' } });
           await game.waitFor(() => window.kestrionReplay && window.kestrionReplay().done, null,
             `the replay ${name} to end`, 3 * patience);
@@ -222,6 +245,9 @@ for (const engine of selectedEngines()) {
           assert.equal(replay.state, recordedEnd(path.join(goldenDir, name)));
           const messages = await game.evaluate(() => document.getElementById('messages').textContent);
           assert.match(messages, new RegExp(`^${replay.frames} frames, \\d+\\.\\d{3} s of play, state ${replay.state}; score ${replay.score}, `, 'm'));
+          const native = nativeSummary(path.join(goldenDir, name));
+          if (native === null) t.skip('KESTRION_NATIVE_BINARY is not set: no desktop game to compare');
+          else assert.equal(replay.line, native);
           assert.deepEqual(await game.errors(), []);
           await game.close();
         });
