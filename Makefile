@@ -58,13 +58,13 @@ sanitize: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 $(XVFB) ctest --output-on-failure $(CTEST_RETRY) -j $(JOBS)
 
-# The image, model, sound and replay readers and a submission to the score server (its name and
-# body) under libFuzzer (clang), each for FUZZ_SECONDS, seeded with fuzz/seeds
+# The image, model, sound, replay and settings readers and a submission to the score server (its
+# name and body) under libFuzzer (clang), each for FUZZ_SECONDS, seeded with fuzz/seeds
 # and with the data files of $(BUILD) when a build has generated them.
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKESTRION_FUZZ=ON -DKESTRION_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) --target bitmap_file_fuzzer ship_model_fuzzer ship_model_diff_fuzzer \
-		wave_file_fuzzer replay_fuzzer submission_fuzzer -j $(JOBS)
+		wave_file_fuzzer replay_fuzzer submission_fuzzer settings_file_fuzzer -j $(JOBS)
 	fuzz/run.sh $(FUZZ_BUILD) $(BUILD)/data $(FUZZ_SECONDS)
 
 # Micro-benchmarks of the core, then the frame benchmark of the real game under Xvfb.

@@ -1,6 +1,8 @@
 // CommandLine: the program's own options, read before GLUT sees the command line.
 #include "app/CommandLine.h"
 
+#include "settings/SettingsFile.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,7 +24,8 @@ enum class Option {
     scores,
     submit,
     name,
-    server
+    server,
+    writeSettings
 };
 
 // The game's own options: a new one is a line here and a case in the constructor.
@@ -48,6 +51,8 @@ const struct {
      Option::submit},
     {"--name", "NAME", "the name a submitted game is ranked under", Option::name},
     {"--server", "URL", "the score server to submit to (http://HOST:PORT)", Option::server},
+    {"--write-settings", nullptr, "write the settings file with the defaults and exit",
+     Option::writeSettings},
 };
 
 // GLUT's own options on X11, passed on to glutInit untouched.
@@ -93,7 +98,7 @@ CommandLine::CommandLine(int argc, const char* const* argv)
             return;
         if (action != play && action != chosen)
             fail(std::string("option '") + name +
-                 "' cannot go with --replay, --verify, --scores or --submit");
+                 "' cannot go with --replay, --verify, --scores, --submit or --write-settings");
         else
             action = chosen;
     };
@@ -160,6 +165,9 @@ CommandLine::CommandLine(int argc, const char* const* argv)
             case Option::server:
                 submitServer = value;
                 break;
+            case Option::writeSettings:
+                choose(Action::writeSettings, arg);
+                break;
             }
         }
         for (const auto& option : glutOptions)
@@ -214,13 +222,9 @@ std::string CommandLine::usage() const {
         text += "  " + name + option.help + "\n";
     }
     text += "\nGLUT options: -display DISPLAY, -geometry WxH+X+Y, -iconic, -direct, -indirect,\n"
-            "-gldebug, -sync.\n"
-            "\nKeys: q / a thrust forwards / backwards, w reverse the direction of flight,\n"
-            "space fire, the up arrow thrusts down and the down arrow up, the left and right\n"
-            "arrows thrust left and right, s continue after a death,\n"
-            "p pause and go on, Enter a new game once the game is won or the last life gone,\n"
-            "F11 full screen on and off, Esc quit.\n"
-            "\nThe display shows the score, the enemy ships left, the lives and the time of play.\n"
+            "-gldebug, -sync.\n";
+    text += "\n" + SettingsFile::keysHelp();
+    text += "\nThe display shows the score, the enemy ships left, the lives and the time of play.\n"
             "Each enemy ship your photons destroy scores 100; when the last one is gone, each\n"
             "life left scores 50 more (ties go to the shorter time). The best ten games are kept\n"
             "in $XDG_STATE_HOME/kestrion/scores.json with their replays; --scores lists them.\n"
@@ -256,6 +260,7 @@ int CommandLine::respond(std::FILE* out, std::FILE* err) const {
     case verify:
     case showScores:
     case submit:
+    case writeSettings:
         break;
     }
     return -1;

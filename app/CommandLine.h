@@ -6,7 +6,17 @@
 
 class CommandLine {
 public:
-    enum Action { play, replay, verify, showScores, submit, showHelp, showVersion, usageError };
+    enum Action {
+        play,
+        replay,
+        verify,
+        showScores,
+        submit,
+        writeSettings,
+        showHelp,
+        showVersion,
+        usageError
+    };
 
     // Frames a second when --fps is not given: the display's refresh rate.
     static constexpr int displayRate = -1;

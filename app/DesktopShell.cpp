@@ -1,5 +1,5 @@
-// DesktopShell: what the desktop window answers itself, outside the game: Esc, F11, closing, and
-// hiding the window.
+// DesktopShell: what the desktop window answers itself, outside the game: the quit and full-screen
+// keys, closing, and hiding the window.
 #include "app/DesktopShell.h"
 
 #include "app/DataFolder.h"
@@ -66,16 +66,11 @@ void DesktopShell::quit() {
     glutLeaveMainLoop();
 }
 
-bool DesktopShell::tookCharacter(unsigned char key) {
-    if (key != escape)
-        return false;
+void DesktopShell::quitKey() {
     quit();
-    return true;
 }
 
-bool DesktopShell::tookSpecial(int key) {
-    if (key != GLUT_KEY_F11)
-        return false;
+void DesktopShell::toggleFullScreen() {
     if (!glutGet(GLUT_FULL_SCREEN)) {
         windowed = currentPlace();
         glutFullScreenToggle();
@@ -86,7 +81,6 @@ bool DesktopShell::tookSpecial(int key) {
     } else {
         glutFullScreenToggle();
     }
-    return true;
 }
 
 void DesktopShell::close() {

@@ -1,11 +1,9 @@
-// DesktopShell: what the desktop window answers itself, outside the game: Esc, F11, closing, and
-// hiding the window.
+// DesktopShell: what the desktop window answers itself, outside the game: the quit and full-screen
+// keys, closing, and hiding the window.
 #pragma once
 
 class DesktopShell {
 public:
-    static const unsigned char escape = 27; // character code of Esc
-
     // Opens the game's one window (GlutSetup::openWindow): on the desktop where the player left it
     // the last time unless -geometry says otherwise, known to the desktop by its class and icon.
     static void openWindow(int& argc, char** argv);
@@ -19,10 +17,9 @@ public:
     // itself, the last picture stays.
     static void quit();
 
-    // Each returns true when the key was the window's own (Esc ends the game, F11 toggles full
-    // screen): the shell has acted on it, and it must not reach the game's key table.
-    static bool tookCharacter(unsigned char key);
-    static bool tookSpecial(int key);
+    // The quit key: on the desktop it ends the game; in the browser it leaves full screen.
+    static void quitKey();
+    static void toggleFullScreen();
 
     // Run what attach was given, once the window closes or is hidden; nothing before attach. On
     // the desktop, close first keeps the window's place for the next start.

@@ -1,6 +1,6 @@
 // GameLauncher: makes the one Game once the window exists, with its sound and its frame pacing,
-// answers the keys that act on the whole game (pause, a new game), and releases all of it when
-// the game ends.
+// answers the actions on the whole game (pause, a new game, help, the sound), and releases all of
+// it when the game ends.
 #include "app/GameLauncher.h"
 
 #include "app/CommandLine.h"
@@ -9,14 +9,17 @@
 #include "app/Game.h"
 #include "core/Random.h"
 #include "core/SpaceObject.h"
+#include "objects/KeyLabels.h"
 #include "objects/PlayerShip.h"
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayFormat.h"
 #include "replay/ReplayRecorder.h"
 #include "scores/ScorePanel.h"
 #include "scores/ScoreTable.h"
+#include "settings/Settings.h"
 #include "sound/SoundStage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -28,6 +31,9 @@ std::string GameLauncher::recordFile;
 std::string GameLauncher::recordFolder;
 int GameLauncher::recordedGames = 0;
 FramePacer* GameLauncher::pacer = nullptr;
+ScreenNotes GameLauncher::notes;
+int GameLauncher::volumePercent = Settings::defaultVolume;
+bool GameLauncher::soundOff = false;
 ScorePanel* GameLauncher::panel = nullptr;
 ScoreTable* GameLauncher::table = nullptr;
 
@@ -46,6 +52,11 @@ void GameLauncher::start() {
     game = new Game();
     endWithoutModel();
     newScore();
+    volumePercent = Settings::active.volume;
+    keysChanged();
+    notes = ScreenNotes();
+    notes.startGame();
+    showNotes();
     ExplosionWarmUp::run();
 }
 
@@ -73,6 +84,15 @@ void GameLauncher::newScore() {
     }
 }
 
+// Over everything else, the score among it; they watch the frames too, for the time of play.
+void GameLauncher::showNotes() {
+    if (game == nullptr)
+        return;
+    game->hideOverlay(&notes);
+    game->showOverlay(&notes);
+    game->watch(&notes);
+}
+
 void GameLauncher::keepScores(const std::string& folder) {
     delete table;
     table = folder.empty() ? nullptr : new ScoreTable(folder);
@@ -95,6 +115,8 @@ void GameLauncher::startSound() {
     if (game == nullptr || sound != nullptr)
         return;
     sound = new SoundStage();
+    soundOff = false;
+    applyVolume();
     sound->start();
     game->watch(sound);
     if (game->paused)
@@ -180,23 +202,51 @@ void GameLauncher::stop() {
     SpaceObject::deleteList();
 }
 
-bool GameLauncher::answerKey(unsigned char key) {
+void GameLauncher::togglePause() {
     GlutWindow* window = GlutWindow::instance;
-    if (key == pauseKey) {
-        if (window != nullptr && window->paused)
-            resume();
-        else
-            pause();
-        return true;
-    }
-    if (key != newGameKey)
-        return false;
-    // Before the game is over Enter does nothing, so that it cannot end a game by accident.
+    if (window != nullptr && window->paused)
+        resume();
+    else
+        pause();
+}
+
+// Before the game is over it does nothing, so that it cannot end a game by accident.
+void GameLauncher::newGameWhenOver() {
     const bool over = (panel != nullptr && panel->score().over()) ||
                       (game != nullptr && game->player != nullptr && game->player->lastLifeGone());
     if (game != nullptr && !game->paused && over)
         newGame();
-    return true;
+}
+
+void GameLauncher::toggleHelp() {
+    GlutWindow* window = GlutWindow::instance;
+    if (window == nullptr)
+        return;
+    if (notes.helpShown()) {
+        resume();
+        return;
+    }
+    notes.showHelp(true);
+    if (window->paused)
+        redrawPaused();
+    else
+        pause();
+}
+
+void GameLauncher::keysChanged() {
+    const KeyBindings& keys = Settings::active.bindings;
+    const auto firstOf = [&keys](Action action, const char* none) {
+        return keys.keysOf(action).empty() ? std::string(none) : keys.keysOf(action).front().name();
+    };
+    KeyLabels::continueKey = firstOf(Action::continueGame, "the continue key");
+    KeyLabels::newGameKey = firstOf(Action::newGame, "the new-game key");
+    redrawPaused();
+}
+
+void GameLauncher::redrawPaused() {
+    GlutWindow* window = GlutWindow::instance;
+    if (window != nullptr && window->paused)
+        window->display();
 }
 
 void GameLauncher::pause() {
@@ -212,9 +262,46 @@ void GameLauncher::resume() {
     GlutWindow* window = GlutWindow::instance;
     if (window == nullptr || !window->paused)
         return;
+    notes.showHelp(false);
     window->resume();
     if (sound != nullptr)
         sound->resume();
+}
+
+// A square of the fraction: the ear hears loudness about so, and each step sounds alike.
+void GameLauncher::applyVolume() {
+    const float fraction = static_cast<float>(volumePercent) / Settings::maxVolume;
+    if (sound != nullptr)
+        sound->setVolume(soundOff ? 0.0f : fraction * fraction);
+}
+
+void GameLauncher::noteVolume() {
+    if (sound != nullptr && !sound->running())
+        notes.note("No sound: no audio device");
+    else if (!soundOn())
+        notes.note("Sound off (volume " + std::to_string(volumePercent) + " %)");
+    else
+        notes.note("Volume " + std::to_string(volumePercent) + " %");
+    redrawPaused();
+}
+
+void GameLauncher::toggleMute() {
+    if (sound == nullptr)
+        startSound();
+    else
+        soundOff = !soundOff;
+    applyVolume();
+    noteVolume();
+}
+
+void GameLauncher::changeVolume(int percent) {
+    setVolume(volumePercent + percent);
+    noteVolume();
+}
+
+void GameLauncher::setVolume(int percent) {
+    volumePercent = std::min(Settings::maxVolume, std::max(0, percent));
+    applyVolume();
 }
 
 void GameLauncher::newGame() {
@@ -231,6 +318,8 @@ void GameLauncher::newGame() {
         sound->newScene();
     game->clearKeys();
     newScore();
+    notes.startGame();
+    showNotes();
     startRecording(recordFile, recordFolder);
     // Making the scene takes a while; the new game's first frame is a normal one all the same.
     game->restartClock();

@@ -1,7 +1,9 @@
 // GameLauncher: makes the one Game once the window exists, with its sound and its frame pacing,
-// answers the keys that act on the whole game (pause, a new game), and releases all of it when
-// the game ends.
+// answers the actions on the whole game (pause, a new game, help, the sound), and releases all of
+// it when the game ends.
 #pragma once
+
+#include "app/ScreenNotes.h"
 
 #include <string>
 
@@ -14,9 +16,6 @@ class SoundStage;
 
 class GameLauncher {
 public:
-    static const unsigned char pauseKey = 'p';
-    static const unsigned char newGameKey = 13; // character code of Enter
-
     GameLauncher();
     ~GameLauncher();
 
@@ -44,13 +43,31 @@ public:
     static void keepScores(const std::string& folder);
     static const ScorePanel* score(); // the score of the game being played, after start
 
-    // 'p' pauses and resumes; Enter starts a new game once the game is over (won, or the last
-    // life gone). Returns true when the key was one of them: it must not reach the game's key
-    // table. The keyboard callback hands letters over in lower case, so 'P' pauses too.
-    static bool answerKey(unsigned char key);
-    // The window's frame cycle and the sound stop and go on together. Either is safe to repeat.
+    // The pause key: pauses, or lets a paused game go on.
+    static void togglePause();
+    // The new-game key: a new game once the game is over (won, or the last life gone), before
+    // that nothing, so that it cannot end a game by accident.
+    static void newGameWhenOver();
+    // The help key: pauses and shows the keys, or lets the game go on.
+    static void toggleHelp();
+    // The window's frame cycle and the sound stop and go on together. Either is safe to repeat;
+    // going on puts the help away.
     static void pause();
     static void resume();
+
+    // The mute key: sound off, or on again at its volume (started now if the game began muted).
+    static void toggleMute();
+    // The volume keys: percent more or less, within 0 to Settings::maxVolume; it holds across
+    // pauses and new games.
+    static void changeVolume(int percent);
+    // The volume from now on, percent, as the settings give it.
+    static void setVolume(int percent);
+    static int volume() { return volumePercent; }
+    static bool soundOn() { return sound != nullptr && !soundOff; }
+
+    static const ScreenNotes& screenNotes() { return notes; }
+    // The active settings' keys changed: the display names the new ones.
+    static void keysChanged();
     // Frees every object of the game and makes the scene again as at the program's start.
     static void newGame();
 
@@ -69,4 +86,14 @@ private:
     static ScoreTable* table;        // where finished games are entered; null for none
 
     static void newScore();
+
+    static ScreenNotes notes; // help, notes and the first seconds' hint over the picture
+    static int volumePercent; // master volume, 0 to Settings::maxVolume
+    static bool soundOff;     // muted by the mute key
+
+    static void applyVolume();
+    static void noteVolume();
+    // Draws the paused picture again, with what changed over it.
+    static void redrawPaused();
+    static void showNotes();
 };

@@ -1,10 +1,8 @@
 // GlutWindow: the one window object that GLUT's free-function callbacks dispatch to.
 #include "app/GlutWindow.h"
 
-#include "app/DesktopShell.h"
+#include "app/ActionInput.h"
 #include "app/FramePacer.h"
-#include "app/GameLauncher.h"
-#include "app/LetterCase.h"
 
 #include <GL/glut.h>
 
@@ -103,28 +101,15 @@ void idleCallback() {
         window->pacer->waitAfterFrame();
 }
 
-// Touch buttons and game pads press their keys through here too, so 'p' and Enter are answered
-// here and not by the window system's own key handling. A letter acts in either case, so Caps Lock
-// or a held Shift does not leave the ship deaf; the table, and so a replay, sees it in lower case.
-void keyboardCallback(unsigned char typed, int, int) {
-    const unsigned char key = LetterCase::lower(typed);
-    if (DesktopShell::tookCharacter(key) || !GlutWindow::playerKeys || GameLauncher::answerKey(key))
-        return;
-    if (!GlutWindow::instance->paused)
-        GlutWindow::instance->keys[key] = 1;
+// Every key goes to the action it is bound to (ActionInput), which sets the action's slot of the
+// key table or answers it at once; an unbound key does nothing. Only the classic special keys can
+// be bound: freeglut also reports Num Lock, Begin, Shift, Ctrl, Alt and Super, which never act.
+void keyboardCallback(unsigned char key, int, int) {
+    ActionInput::pressCharacter(key);
 }
 
-// Only the classic special keys share the table with characters. freeglut also reports Num Lock,
-// Begin, Delete, Shift, Ctrl, Alt and Super (codes 109 to 119, the slots of 'm' to 'w'); taking
-// them would make a modifier thrust, reverse, respawn or pause, as Shift alone would before the
-// letter it shifts arrives.
 void specialCallback(int key, int, int) {
-    if (DesktopShell::tookSpecial(key) || !GlutWindow::playerKeys)
-        return;
-    const bool function = key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12;
-    const bool navigation = key >= GLUT_KEY_LEFT && key <= GLUT_KEY_INSERT;
-    if ((function || navigation) && !GlutWindow::instance->paused)
-        GlutWindow::instance->keys[key] = 1;
+    ActionInput::pressSpecial(key);
 }
 
 void passiveMotionCallback(int x, int y) {

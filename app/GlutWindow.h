@@ -20,7 +20,8 @@ public:
     // Set before the window is made to make it without GLUT: a key table and no callbacks, for
     // checking a replay where there is no display. GL calls then go to no context and do nothing.
     static bool withoutDisplay;
-    // True unless a replay drives the game: presses then reach only Esc and F11, not the table.
+    // True unless a replay drives the game: presses then reach only the actions on the window and
+    // the sound, not the table.
     static bool playerKeys;
     // GLUT's idle callback while paused, when set: it waits for what the game must answer (the
     // window's events, a pad) and returns to let GLUT answer it. Unset, GLUT waits for the

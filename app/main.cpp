@@ -11,6 +11,7 @@
 #include "replay/ReplayFolder.h"
 #include "scores/ScoreTable.h"
 #include "server/ScoreClient.h"
+#include "settings/SettingsFile.h"
 
 #include <GL/glut.h>
 
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     const int status = commandLine.respond(stdout, stderr);
     if (status >= 0)
         return status;
+    if (commandLine.action == CommandLine::writeSettings)
+        return SettingsFile::writeDefaults(SettingsFile::path(), stdout, stderr);
     // The files named on the command line are the player's, taken from where the command was run,
     // not from the data folder entered next.
     std::error_code noFolder;
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    Settings::active = SettingsFile::read(SettingsFile::path(), stderr);
     const bool muted = MuteOption::muted(commandLine.muted);
     CommandLine::leaveGlutOptions(argc, argv);
     DesktopShell::openWindow(argc, argv);

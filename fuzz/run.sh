@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 corpus=$build/corpus
 crashes=$build/crashes
 mkdir -p "$corpus/bitmap" "$corpus/model" "$corpus/model-diff" "$corpus/wave" "$corpus/replay" \
-    "$corpus/submission" "$crashes"
+    "$corpus/submission" "$corpus/settings" "$crashes"
 
 cp "$here"/seeds/bitmap/* "$corpus/bitmap/"
 cp "$here"/seeds/model/* "$corpus/model/"
@@ -22,6 +22,7 @@ for replay in "$here"/../tests/golden/*.kreplay; do
     { printf '\005Ada 7'; cat "$replay"; } >"$corpus/submission/$(basename "$replay")"
 done
 printf '\024Zo\303\253 the tester, 20 ch' >"$corpus/submission/name-only"
+cp "$here"/seeds/settings/* "$corpus/settings/"
 shopt -s nullglob
 for image in "$data"/*.bmp; do
     cp "$image" "$corpus/bitmap/"
@@ -45,7 +46,8 @@ rss_limit=1024  # megabytes
 KESTRION_DATA_DIR=$(cd "$data" 2>/dev/null && pwd || echo "$data")
 export KESTRION_DATA_DIR
 for pair in bitmap:bitmap_file_fuzzer model:ship_model_fuzzer model-diff:ship_model_diff_fuzzer \
-    wave:wave_file_fuzzer replay:replay_fuzzer submission:submission_fuzzer; do
+    wave:wave_file_fuzzer replay:replay_fuzzer submission:submission_fuzzer \
+    settings:settings_file_fuzzer; do
     dir=${pair%%:*}
     target=${pair#*:}
     echo "== $target for $seconds s"

@@ -1,7 +1,8 @@
 // Gamepads: the game controllers plugged into the desktop, through SDL's game-controller support,
-// pressing the game's keys as the keyboard does.
+// pressing the game's actions as the keyboard's keys do, past the player's key bindings.
 #include "input/Gamepads.h"
 
+#include "app/ActionInput.h"
 #include "app/GlutWindow.h"
 #include "input/PausedWait.h"
 
@@ -20,38 +21,33 @@ namespace {
 // SDL's axes run from -32768 to 32767, triggers from 0 to 32767.
 const int stickDeadZone = 8192;    // a quarter of the travel: a stick at rest drifts off centre
 const int triggerThreshold = 9830; // 30 % of the travel, so a light touch does not thrust
-const bool special = true;         // a GLUT special key rather than a character
 const char* const inputDevices = "/dev/input"; // the folder of the kernel's input devices
 
-// One control: the button and the axis that hold it, and the key it presses.
+// One control: the button and the axis that hold it, and the action it presses.
 struct Binding {
     SDL_GameControllerButton button; // SDL_CONTROLLER_BUTTON_INVALID for none
     SDL_GameControllerAxis axis;     // SDL_CONTROLLER_AXIS_INVALID for none
     int direction;                   // +1 or -1: the side of the axis that holds the control
     int threshold;                   // axis value past which it holds
-    int key;                         // key code: a character or a GLUT special key
-    bool isSpecial;
+    Action action;
 };
 
 // The standard layout: left stick and d-pad steer, the triggers thrust along the flight, and the
 // face buttons fire (A), reverse (Y) and continue (X); Start pauses.
 const Binding bindings[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_AXIS_LEFTY, -1, stickDeadZone, GLUT_KEY_UP,
-     special},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, +1, stickDeadZone, GLUT_KEY_DOWN,
-     special},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, -1, stickDeadZone, GLUT_KEY_LEFT,
-     special},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_LEFTX, +1, stickDeadZone, GLUT_KEY_RIGHT,
-     special},
-    {SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, +1, triggerThreshold, 'q',
-     !special},
-    {SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_TRIGGERLEFT, +1, triggerThreshold, 'a',
-     !special},
-    {SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_AXIS_INVALID, 0, 0, 'w', !special},
-    {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_AXIS_INVALID, 0, 0, ' ', !special},
-    {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_AXIS_INVALID, 0, 0, 's', !special},
-    {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_AXIS_INVALID, 0, 0, 'p', !special},
+    // Up on the stick is the up arrow's action, as it has always been.
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_AXIS_LEFTY, -1, stickDeadZone, Action::down},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, +1, stickDeadZone, Action::up},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, -1, stickDeadZone, Action::left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_LEFTX, +1, stickDeadZone, Action::right},
+    {SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, +1, triggerThreshold,
+     Action::forwards},
+    {SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_TRIGGERLEFT, +1, triggerThreshold,
+     Action::backwards},
+    {SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_AXIS_INVALID, 0, 0, Action::reverse},
+    {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_AXIS_INVALID, 0, 0, Action::fire},
+    {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_AXIS_INVALID, 0, 0, Action::continueGame},
+    {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_AXIS_INVALID, 0, 0, Action::pause},
 };
 static_assert(sizeof bindings / sizeof bindings[0] == Gamepads::controlCount,
               "one binding for each control");
@@ -61,17 +57,6 @@ bool holds(SDL_GameController* pad, const Binding& b) {
         return true;
     return b.axis != SDL_CONTROLLER_AXIS_INVALID &&
            b.direction * SDL_GameControllerGetAxis(pad, b.axis) > b.threshold;
-}
-
-// Through the keyboard's own callbacks, so the game, its recordings and its tests cannot tell a
-// pad from a keyboard.
-void pressKey(const Binding& b) {
-    if (GlutWindow::instance == nullptr)
-        return;
-    if (b.isSpecial)
-        specialCallback(b.key, 0, 0);
-    else
-        keyboardCallback(static_cast<unsigned char>(b.key), 0, 0);
 }
 
 } // namespace
@@ -193,7 +178,7 @@ void Gamepads::poll(int nowMs) {
             held = held || holds(pad, bindings[c]);
         tapped[c] = false;
         if (repeats[c].press(held, nowMs))
-            pressKey(bindings[c]);
+            ActionInput::press(bindings[c].action);
     }
 }
 

@@ -1,5 +1,5 @@
 // Gamepads: the game controllers plugged into the desktop, through SDL's game-controller support,
-// pressing the game's keys as the keyboard does.
+// pressing the game's actions as the keyboard's keys do, past the player's key bindings.
 #pragma once
 
 #include "input/KeyRepeat.h"
@@ -33,9 +33,8 @@ public:
     // Lets every pad go and ends SDL's controller support; safe when never opened, and twice.
     void close();
 
-    // Takes pads plugged in or out since the last look, then presses the keys of the controls
-    // held now, at the moment nowMs (milliseconds, never running backwards), through the key
-    // table's callbacks.
+    // Takes pads plugged in or out since the last look, then presses the actions of the controls
+    // held now, at the moment nowMs (milliseconds, never running backwards).
     void poll(int nowMs);
 
     // Pads open now.

@@ -3,6 +3,7 @@
 
 #include "app/GlutWindow.h"
 #include "objects/HudText.h"
+#include "objects/KeyLabels.h"
 #include "objects/Photon.h"
 #include "objects/Planet.h"
 #include "objects/ShipFlight.h"
@@ -151,9 +152,15 @@ void PlayerShip::draw() {
         HudText::draw(0.25f, 0.6f, "You have been killed");
         std::snprintf(line, sizeof line, "You still have %d lifes.", lives);
         HudText::draw(0.25f, 0.55f, line);
-        // With no life left 's' does nothing: only a new game goes on.
-        HudText::draw(0.25f, 0.5f,
-                      lastLifeGone() ? "Press Enter for a new game" : "Press 's' to continue!");
+        // With no life left 's' does nothing: only a new game goes on. The keys named are those
+        // the player's settings bind ('s' and Enter unless they say otherwise).
+        if (lastLifeGone())
+            std::snprintf(line, sizeof line, "Press %s for a new game",
+                          KeyLabels::newGameKey.c_str());
+        else
+            std::snprintf(line, sizeof line, "Press '%s' to continue!",
+                          KeyLabels::continueKey.c_str());
+        HudText::draw(0.25f, 0.5f, line);
     }
     if (paused)
         HudText::draw(0.45f, 0.7f, "Paused");

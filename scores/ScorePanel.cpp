@@ -3,6 +3,7 @@
 #include "scores/ScorePanel.h"
 
 #include "objects/HudText.h"
+#include "objects/KeyLabels.h"
 #include "objects/PlayerShip.h"
 #include "scores/ScoreTable.h"
 
@@ -94,7 +95,8 @@ void ScorePanel::draw() {
         HudText::draw(0.5f, y -= lineHeight, summary.c_str(), HudText::centre);
         if (tablePlace > 0)
             HudText::draw(0.5f, y -= lineHeight, placeText, HudText::centre);
-        HudText::draw(0.5f, y -= lineHeight, "Press Enter for a new game", HudText::centre);
+        const std::string newGame = "Press " + KeyLabels::newGameKey + " for a new game";
+        HudText::draw(0.5f, y -= lineHeight, newGame.c_str(), HudText::centre);
         return;
     }
     // Under the death lines, which end at 0.5, and as narrow as they are.

@@ -58,14 +58,14 @@ std::string WindowPlace::path(const char* stateHome, const char* home) {
 WindowPlace WindowPlace::parse(const std::string& text, const WindowPlace& fallback,
                                std::string* problem) {
     problem->clear();
-    toml::table table;
-    try {
-        table = toml::parse(text);
-    } catch (const toml::parse_error& error) {
+    toml::parse_result result = toml::parse(text);
+    if (!result) {
+        const toml::parse_error& error = result.error();
         *problem = "line " + std::to_string(error.source().begin.line) + ": " +
                    std::string(error.description());
         return fallback;
     }
+    const toml::table& table = result.table();
     WindowPlace place = fallback;
     const std::optional<int> width = whole(table, "width", 1, largest, problem);
     const std::optional<int> height = whole(table, "height", 1, largest, problem);

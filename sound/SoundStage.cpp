@@ -37,7 +37,7 @@ bool SoundStage::start() {
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     alSpeedOfSound(speedOfSound);
     alDopplerFactor(1.0f);
-    alListenerf(AL_GAIN, listenerGain);
+    alListenerf(AL_GAIN, listenerGain * masterVolume);
     bank.reset(new SoundBank(folder));
     const int deviceVoices = device->monoSources();
     pool.reset(
@@ -72,6 +72,12 @@ void SoundStage::newScene() {
     heard.clear();
     pending.clear();
     playerWasAlive = -1;
+}
+
+void SoundStage::setVolume(float fraction) {
+    masterVolume = std::min(1.0f, std::max(0.0f, fraction));
+    if (running())
+        alListenerf(AL_GAIN, listenerGain * masterVolume);
 }
 
 void SoundStage::frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* player) {

@@ -2,8 +2,8 @@
 // explosions, the ship's death, respawn and thrust) and plays it placed around the player's ship.
 #pragma once
 
-#include "objects/FrameObserver.h"
 #include "core/Vec4.h"
+#include "objects/FrameObserver.h"
 #include "sound/SoundBank.h"
 #include "sound/SourcePool.h"
 
@@ -38,6 +38,10 @@ public:
     void resume();
     // A new game: the old game's sounds end, and nothing seen of its objects is kept.
     void newScene();
+    // The master volume, 0 (silent) to 1 (full), from now on, across pauses and new games and
+    // through a stop and a start.
+    void setVolume(float fraction);
+    float volume() const { return masterVolume; }
 
     void frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* player) override;
 
@@ -71,5 +75,6 @@ private:
     std::vector<Pending> pending;                // sounds begun in this frame
     int playerWasAlive = -1;                     // 1 or 0 in the last frame seen; -1 before
     Vec4 listenerPosition;                       // world units
+    float masterVolume = 1.0f;                   // 0 to 1, times the listener's own gain
     long noticedCount[SoundBank::cueCount] = {}; // events noticed per cue
 };

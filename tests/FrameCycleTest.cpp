@@ -1,6 +1,7 @@
 #include "app/GameLauncher.h"
 #include "app/SceneView.h"
 #include "objects/PlayerShip.h"
+#include "settings/Settings.h"
 #include "support/GlContext.h"
 #include "support/TestObjects.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -56,8 +58,7 @@ TEST_F(FrameCycleTest, KeyTableSharesSlotsAndTakesOnce) {
     const struct {
         int special;
         int character;
-    } shared[] = {
-        {GLUT_KEY_LEFT, 'd'}, {GLUT_KEY_RIGHT, 'f'}, {GLUT_KEY_DOWN, 'g'}, {GLUT_KEY_F1, 1}};
+    } shared[] = {{GLUT_KEY_LEFT, 'd'}, {GLUT_KEY_RIGHT, 'f'}, {GLUT_KEY_DOWN, 'g'}};
     for (const auto& s : shared) {
         specialCallback(s.special, 0, 0);
         EXPECT_EQ(view->takeKey(s.character), 1);
@@ -73,24 +74,27 @@ TEST_F(FrameCycleTest, KeyTableSharesSlotsAndTakesOnce) {
     EXPECT_EQ(view->mouseY, 34);
 }
 
-TEST_F(FrameCycleTest, ClassicSpecialKeysShareSlotsAndModifiersAreIgnored) {
-    // F1 to F12 but F11 (the window's own full-screen key, which never reaches the table), the
-    // arrows, Page Up and Down, Home, End and Insert.
-    for (int code = 1; code <= 12; ++code) {
-        if (code == GLUT_KEY_F11)
-            continue;
-        specialCallback(code, 0, 0);
-        EXPECT_EQ(view->takeKey(code), 1) << code;
-    }
-    for (int code = GLUT_KEY_LEFT; code <= GLUT_KEY_INSERT; ++code) {
-        specialCallback(code, 0, 0);
-        EXPECT_EQ(view->takeKey(code), 1) << code;
-    }
-    // freeglut's own codes, Num Lock to right Super, would land on 'm' to 'w': right Shift
-    // thrusting, right Ctrl respawning, right Super reversing. So would the codes no key has.
-    for (int code : {0, 13, 99, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 255})
-        specialCallback(code, 0, 0);
-    EXPECT_EQ(std::count(view->keys, view->keys + GlutWindow::keyCount, 1), 0);
+// With the default bindings every character and special code is pressed (but those of the
+// pause, help and sound keys, which act at once): only the flight keys' slots are set. Esc and
+// F11 act on the window, never on the table; unbound keys, freeglut's modifiers (Num Lock to
+// right Super, whose codes are the slots of 'm' to 'w') and codes no key has set nothing.
+TEST_F(FrameCycleTest, OnlyTheFlightKeysReachTheKeyTable) {
+    const std::vector<int> actingAtOnce = {'p', 'm', '-', '+', '=', 13};
+    for (int code = 0; code < GlutWindow::keyCount; ++code)
+        if (std::find(actingAtOnce.begin(), actingAtOnce.end(), std::tolower(code)) ==
+            actingAtOnce.end())
+            keyboardCallback(static_cast<unsigned char>(code), 0, 0);
+    for (int code = 0; code < GlutWindow::keyCount; ++code)
+        if (code != GLUT_KEY_F1)
+            specialCallback(code, 0, 0);
+    specialCallback(GLUT_KEY_F11, 0, 0); // the window back from full screen
+    ASSERT_FALSE(view->paused);
+    std::vector<int> set;
+    for (int code = 0; code < GlutWindow::keyCount; ++code)
+        if (view->takeKey(code))
+            set.push_back(code);
+    EXPECT_EQ(set, (std::vector<int>{' ', 'a', GLUT_KEY_LEFT, GLUT_KEY_UP, GLUT_KEY_RIGHT,
+                                     GLUT_KEY_DOWN, 'q', 's', 'w'}));
 }
 
 // Caps Lock or a held Shift makes the keyboard's letters capitals: each lands in its lower-case
@@ -100,8 +104,8 @@ TEST_F(FrameCycleTest, CapitalLettersActAsTheirLowerCaseLetters) {
         unsigned char typed;
         int slot;
     } letters[] = {{'Q', 'q'},           {'A', 'a'},           {'W', 'w'},
-                   {'S', 's'},           {'Z', 'z'},           {'E', GLUT_KEY_UP},
-                   {'G', GLUT_KEY_DOWN}, {'D', GLUT_KEY_LEFT}, {'F', GLUT_KEY_RIGHT}};
+                   {'S', 's'},           {'E', GLUT_KEY_UP},   {'G', GLUT_KEY_DOWN},
+                   {'D', GLUT_KEY_LEFT}, {'F', GLUT_KEY_RIGHT}};
     for (const auto& l : letters) {
         SCOPED_TRACE(l.typed);
         keyboardCallback(l.typed, 0, 0);
@@ -109,11 +113,16 @@ TEST_F(FrameCycleTest, CapitalLettersActAsTheirLowerCaseLetters) {
         EXPECT_EQ(view->takeKey(l.slot), 1);
         EXPECT_EQ(std::count(view->keys, view->keys + GlutWindow::keyCount, 1), 0);
     }
-    // The neighbours of 'A' and 'Z' are no letters and keep their own slots.
+    // The neighbours of 'A' and 'Z' are no letters: each is a key of its own, 32 codes from
+    // another, and bound to fire it fires while that other does not.
     for (unsigned char other : {'@', '[', '`', '{'}) {
+        Settings::active.bindings.bind(Action::fire, {Key::character(other)});
         keyboardCallback(other, 0, 0);
-        EXPECT_EQ(view->takeKey(other), 1) << other;
+        keyboardCallback(static_cast<unsigned char>(other ^ 0x20), 0, 0);
+        EXPECT_EQ(view->takeKey(' '), 1) << other;
+        EXPECT_EQ(std::count(view->keys, view->keys + GlutWindow::keyCount, 1), 0) << other;
     }
+    Settings::active = Settings();
 
     // The controls of one frame each of 'Q' and of 'q', from the same start: the same thrust.
     add("head");
@@ -247,20 +256,6 @@ TEST_F(FrameCycleTest, IdleCallbackMeasuresDtFromTheClock) {
 } // namespace
 
 namespace {
-
-TEST_F(FrameCycleTest, EscAndF11NeverReachTheKeyTable) {
-    keyboardCallback(27, 0, 0); // Esc: leaves the main loop, which this test never entered
-    specialCallback(GLUT_KEY_F11, 0, 0);
-    specialCallback(GLUT_KEY_F11, 0, 0);
-    EXPECT_EQ(std::count(view->keys, view->keys + GlutWindow::keyCount, 1), 0);
-    // Their neighbours in the table still land there.
-    keyboardCallback(26, 0, 0);
-    specialCallback(GLUT_KEY_F10, 0, 0);
-    specialCallback(GLUT_KEY_F12, 0, 0);
-    EXPECT_EQ(view->takeKey(26), 1);
-    EXPECT_EQ(view->takeKey(GLUT_KEY_F10), 1);
-    EXPECT_EQ(view->takeKey(GLUT_KEY_F12), 1);
-}
 
 TEST_F(FrameCycleTest, ReshapeKeepsTheVerticalFieldOfViewAndTakesTheWindowsShape) {
     auto projection = [] {

@@ -1,6 +1,7 @@
 #include "input/Gamepads.h"
 #include "app/GlutWindow.h"
 #include "input/KeyRepeat.h"
+#include "settings/Settings.h"
 #include "support/GlContext.h"
 
 #include <GL/freeglut.h>
@@ -204,6 +205,33 @@ TEST_F(GamepadsTest, APadUnpluggedWhileHeldIsLetGoAndAnotherIsPickedUp) {
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
     look();
     EXPECT_EQ(taken(), std::vector<int>{' '}) << "the new pad presses nothing";
+}
+
+// A pad presses actions, not keys: the player's bindings never move it. With fire on x, the up
+// arrow's action on w and no pause key, A still fires, the d-pad still steers and Start still
+// pauses; inverted up and down turn the d-pad round as they turn the arrows.
+TEST_F(GamepadsTest, APadPressIsUnmovedByTheKeyBindings) {
+    Settings::active.bindings.bind(Action::fire, {Key::named("x")});
+    Settings::active.bindings.bind(Action::down, {Key::named("w")});
+    Settings::active.bindings.bind(Action::pause, {});
+    const auto tap = [this](int button) {
+        SDL_JoystickSetVirtualButton(stick, button, 1);
+        look();
+        SDL_JoystickSetVirtualButton(stick, button, 0);
+        look();
+    };
+    tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(taken(), std::vector<int>{' '});
+    tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    EXPECT_EQ(taken(), std::vector<int>{GLUT_KEY_UP});
+    tap(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(window->paused);
+    tap(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_FALSE(window->paused);
+    Settings::active.invertUpDown = true;
+    tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    EXPECT_EQ(taken(), std::vector<int>{GLUT_KEY_DOWN});
+    Settings::active = Settings();
 }
 
 // Once the game's window is gone (the game ended), a pad presses nothing and breaks nothing.

@@ -5,6 +5,7 @@
 #include "app/GameLauncher.h"
 #include "app/GlutWindow.h"
 #include "app/ReplayPlayer.h"
+#include "core/Random.h"
 #include "core/Simulation.h"
 #include "golden/GoldenTally.h"
 #include "objects/PlayerShip.h"
@@ -14,6 +15,7 @@
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayWriter.h"
 #include "replay/StateHash.h"
+#include "settings/Settings.h"
 
 #include <GL/glut.h>
 #include <gtest/gtest.h>
@@ -245,6 +247,63 @@ TEST_F(ReplayTest, ARecordedGamePlaysBackToTheSameState) {
         EXPECT_NE(c.err.find("is cut short"), std::string::npos) << c.err;
         EXPECT_NE(c.out.find(" frames, "), std::string::npos) << c.out;
     }
+}
+
+// A game flown with the player's own keys (fire on x, forwards on the up arrow, up and down
+// inverted) records the same slots as the same flight on the default keys: it verifies with the
+// defaults, to the very state the default flight ends in. The old keys pressed meanwhile did
+// nothing.
+TEST_F(ReplayTest, AGameRecordedWithOtherBindingsVerifiesTheSameWithout) {
+    struct Press {
+        int every;            // frames
+        Key custom, standard; // the key pressed each time, with the player's bindings and without
+    };
+    const Press presses[] = {
+        {25, Key::named("x"), Key::named("Space")},
+        {40, Key::named("Up"), Key::named("q")},
+        {60, Key::named("Down"), Key::named("Up")}, // inverted: the down arrow thrusts down
+        {70, Key::named("e"), Key::named("Down")},  // 'e' beside the up arrow: thrusts up, inverted
+    };
+    Settings custom;
+    custom.bindings.bind(Action::fire, {Key::named("x")});
+    custom.bindings.bind(Action::forwards, {Key::named("Up")});
+    custom.invertUpDown = true;
+    const std::uint32_t start = Random::state();
+    std::string summaries[2];
+    for (int run = 0; run < 2; ++run) {
+        const bool own = run == 0;
+        Settings::active = own ? custom : Settings();
+        Random::setState(start);
+        GlutWindow::withoutDisplay = true; // as the fixture set it, before verify
+        GameLauncher launcher;
+        launcher.start();
+        Game* game = GameLauncher::current();
+        const std::string path = scratch + (own ? "/own.kreplay" : "/standard.kreplay");
+        GameLauncher::startRecording(path, "");
+        for (int f = 1; f <= 400; ++f) {
+            for (const Press& p : presses)
+                if (f % p.every == 0) {
+                    const Key& key = own ? p.custom : p.standard;
+                    if (key.special)
+                        specialCallback(key.code, 0, 0);
+                    else
+                        keyboardCallback(static_cast<unsigned char>(key.code), 0, 0);
+                }
+            if (own && f % 30 == 0) {
+                keyboardCallback(' ', 0, 0); // no longer fire
+                keyboardCallback('q', 0, 0); // no longer forwards
+            }
+            game->simulate(GlutWindow::seconds(16));
+        }
+        GameLauncher::stopRecording();
+        GameLauncher::stop();
+        Settings::active = Settings();
+        const Verdict v = verify(path);
+        EXPECT_EQ(v.status, 0) << v.err;
+        summaries[run] = v.out;
+    }
+    EXPECT_NE(summaries[0].find("400 frames, "), std::string::npos) << summaries[0];
+    EXPECT_EQ(summaries[0], summaries[1]);
 }
 
 // Each golden replay still plays as recorded, and together they show every event of the game.

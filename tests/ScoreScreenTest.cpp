@@ -133,14 +133,14 @@ TEST_F(ScoreScreenTest, AWinIsShownWithItsSummaryAndEnterStartsANewGame) {
     expectLine(frame, 0.5f, 0.85f - lineHeight, "Score 750: 5 shot down, 5 lives left, 0:00",
                HudText::centre);
 
-    EXPECT_TRUE(GameLauncher::answerKey(GameLauncher::newGameKey));
+    keyboardCallback(13, 0, 0); // Enter
     EXPECT_EQ(enemies().size(), 6u) << "a new game";
     EXPECT_FALSE(GameLauncher::score()->score().over());
 }
 
 // After the last life the third death line offers Enter, and the summary follows.
 TEST_F(ScoreScreenTest, GameOverOffersEnterAndSumsUp) {
-    EXPECT_TRUE(GameLauncher::answerKey(GameLauncher::newGameKey));
+    keyboardCallback(13, 0, 0); // Enter
     EXPECT_EQ(GameLauncher::score()->score().milliseconds(), 0u) << "Enter does nothing in play";
     game->player->position = Vec4(0, 0, 1.15f, 1);
     game->player->velocity = Vec4(0, 0, -0.001f, 1);

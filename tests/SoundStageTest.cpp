@@ -7,6 +7,7 @@
 #include "objects/Explosion.h"
 #include "objects/Photon.h"
 #include "objects/PlayerShip.h"
+#include "settings/Settings.h"
 #include "sound/AudioDevice.h"
 #include "support/AudioConfig.h"
 #include "support/GlContext.h"
@@ -314,6 +315,88 @@ TEST(SoundStage, TheLauncherReleasesTheSoundWhenItEnds) {
     EXPECT_GT(wave.frameCount(), 0) << "the writer's file was not completed";
     clearObjectList();
     delete game;
+}
+
+// The settings' volume, then the volume and mute keys: the listener's gain follows them (the square
+// of the fraction, times the game's own headroom of 0.8) and holds across a pause and a new game;
+// muted, the game is silent while it shoots, and the volume comes back with the sound.
+TEST(SoundStage, TheVolumeKeysSetTheGainAndItHoldsAcrossAPauseAndANewGame) {
+    GlContext::ensure();
+    ASSERT_EQ(chdir(KESTRION_DATA_DIR), 0);
+    AudioConfig config = AudioConfig::recorder();
+    SpaceObject::root = nullptr;
+    Settings::active.volume = 60;
+    GameLauncher launcher;
+    launcher.start();
+    Game* game = GameLauncher::current();
+    launcher.startSound();
+    const auto gain = [] {
+        ALfloat g = -1.0f;
+        alGetListenerf(AL_GAIN, &g);
+        return g;
+    };
+    const auto note = [] { return GameLauncher::screenNotes().noteText(); };
+    EXPECT_FLOAT_EQ(gain(), 0.8f * 0.36f);
+    keyboardCallback('-', 0, 0);
+    EXPECT_EQ(GameLauncher::volume(), 50);
+    EXPECT_EQ(note(), "Volume 50 %");
+    EXPECT_FLOAT_EQ(gain(), 0.8f * 0.25f);
+
+    keyboardCallback('p', 0, 0);
+    keyboardCallback('=', 0, 0); // louder while paused
+    keyboardCallback('p', 0, 0);
+    EXPECT_FLOAT_EQ(gain(), 0.8f * 0.36f);
+    GameLauncher::newGame();
+    EXPECT_FLOAT_EQ(gain(), 0.8f * 0.36f) << "a new game changed the volume";
+
+    keyboardCallback('m', 0, 0);
+    EXPECT_EQ(note(), "Sound off (volume 60 %)");
+    EXPECT_FLOAT_EQ(gain(), 0.0f);
+    const long mutedFrom = config.recordedFrames();
+    config.recordFor(0.6, [game] {
+        game->keys[' '] = 1;
+        game->simulate(frameDt);
+    });
+    const long mutedTo = config.recordedFrames();
+    keyboardCallback('m', 0, 0);
+    EXPECT_EQ(note(), "Volume 60 %");
+    EXPECT_FLOAT_EQ(gain(), 0.8f * 0.36f);
+    for (int i = 0; i < 8; ++i)
+        keyboardCallback('+', 0, 0);
+    EXPECT_EQ(GameLauncher::volume(), 100);
+    EXPECT_FLOAT_EQ(gain(), 0.8f);
+    for (int i = 0; i < 12; ++i)
+        keyboardCallback('-', 0, 0);
+    EXPECT_EQ(GameLauncher::volume(), 0);
+
+    GameLauncher::stop(); // closing the device completes the file
+    Settings::active = Settings();
+    WaveFile wave;
+    std::string error;
+    ASSERT_TRUE(wave.read(config.recording(), error)) << error;
+    int loudest = 0;
+    // The mixer works in blocks: a little of what played before may run on into the muting.
+    for (long i = mutedFrom + AudioConfig::recordRate / 10; i < mutedTo && i < wave.frameCount();
+         ++i)
+        loudest = std::max(loudest, std::abs(int(wave.samples[size_t(i) * 2])));
+    EXPECT_LE(loudest, quiet) << "heard while muted";
+}
+
+// Started muted (--mute), the game opens no device until the mute key asks for sound.
+TEST(SoundStage, TheMuteKeyStartsTheSoundOfAGameStartedMuted) {
+    GlContext::ensure();
+    ASSERT_EQ(chdir(KESTRION_DATA_DIR), 0);
+    AudioConfig config("[general]\ndrivers = null\n");
+    SpaceObject::root = nullptr;
+    GameLauncher launcher;
+    launcher.start();
+    const size_t silentWatchers = GameLauncher::current()->watchers.size();
+    EXPECT_FALSE(GameLauncher::soundOn());
+    keyboardCallback('m', 0, 0);
+    EXPECT_TRUE(GameLauncher::soundOn());
+    EXPECT_EQ(GameLauncher::current()->watchers.size(), silentWatchers + 1) << "no sound heard";
+    EXPECT_EQ(GameLauncher::screenNotes().noteText(), "Volume 100 %");
+    GameLauncher::stop();
 }
 
 TEST(SoundStage, AMissingOrBrokenSoundFileIsNamedOnceAndStaysSilent) {

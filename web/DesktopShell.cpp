@@ -26,29 +26,23 @@ void DesktopShell::attach(void (*onClose_)(), void (*onHide_)()) {
 // nothing new once the game has stopped asking for frames.
 void DesktopShell::quit() {}
 
-// Esc is the browser's way out of full screen, and a page cannot close itself: ending the game
-// would leave a dead canvas. Esc leaves full screen and is kept from the game's key table.
-bool DesktopShell::tookCharacter(unsigned char key) {
-    if (key != escape)
-        return false;
+// Esc (the quit key by default) is the browser's way out of full screen, and a page cannot close
+// itself: ending the game would leave a dead canvas. The quit key leaves full screen.
+void DesktopShell::quitKey() {
     EM_ASM({
         if (document.fullscreenElement)
             document.exitFullscreen();
     });
-    return true;
 }
 
-// F11 shows the canvas alone on the screen, its picture letterboxed by the page's style.
-bool DesktopShell::tookSpecial(int key) {
-    if (key != GLUT_KEY_F11)
-        return false;
+// The canvas alone on the screen, its picture letterboxed by the page's style.
+void DesktopShell::toggleFullScreen() {
     EM_ASM({
         if (document.fullscreenElement)
             document.exitFullscreen();
         else if (Module.canvas.requestFullscreen)
             Module.canvas.requestFullscreen();
     });
-    return true;
 }
 
 void DesktopShell::close() {

@@ -1,6 +1,7 @@
 // The GL, GLU and GLUT functions that Emscripten's libraries lack or get wrong, under their own
 // names: defined here, they take the place of the JavaScript versions at link time, so the game's
 // code calls them exactly as it calls the native libraries.
+#include "app/ActionInput.h"
 #include "app/GameLauncher.h"
 #include "app/GlutWindow.h"
 #include "app/SceneView.h"
@@ -131,15 +132,17 @@ EMSCRIPTEN_KEEPALIVE double kestrionBusyMilliseconds() {
     return WebFrameLoop::busyMilliseconds;
 }
 
-// The page's touch controls and gamepads press the game's keys here, through the keyboard's own
-// callbacks, so the game cannot tell them from keys. special: a GLUT special key (the arrows).
-EMSCRIPTEN_KEEPALIVE void kestrionPress(int code, int special) {
-    if (GlutWindow::instance == nullptr || code < 0 || code >= GlutWindow::keyCount)
-        return;
-    if (special != 0)
-        specialCallback(code, 0, 0);
-    else
-        keyboardCallback(static_cast<unsigned char>(code), 0, 0);
+// The page's touch controls and gamepads press the game's actions here (index: the action's place
+// in Actions), past the player's key bindings, as the desktop's pads do.
+EMSCRIPTEN_KEEPALIVE void kestrionPressAction(int index) {
+    ActionInput::press(Actions::at(index));
+}
+
+// A key the browser's GLUT leaves out (Firefox's '-' and ';', for one), which the page hands on
+// as the character it typed: it goes through the bindings as any key does.
+EMSCRIPTEN_KEEPALIVE void kestrionKeyboard(int character) {
+    if (GlutWindow::instance != nullptr && character > 0 && character < 128)
+        keyboardCallback(static_cast<unsigned char>(character), 0, 0);
 }
 
 // Probes for the browser tests, which cannot read the coordinates text off a canvas scaled to a

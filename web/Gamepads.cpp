@@ -1,5 +1,5 @@
 // Gamepads: in the browser the page reads the pads through the Gamepad API and presses the game's
-// keys through kestrionPress, so the desktop's SDL side gives way to this empty one.
+// actions through kestrionPressAction, so the desktop's SDL side gives way to this empty one.
 #include "input/Gamepads.h"
 
 Gamepads::~Gamepads() = default;

@@ -1,5 +1,6 @@
-// Kestrion's touch controls and gamepads in the page: both press the game's keys through its
-// kestrionPress export, as the keyboard does, and a held control repeats as a held key does.
+// Kestrion's touch controls and gamepads in the page: both press the game's actions through its
+// kestrionPressAction export, past the player's key bindings, and a held control repeats as a
+// held key does.
 'use strict';
 (function () {
   // X's default keyboard auto-repeat, the same rule the desktop game gives its pads.
@@ -8,24 +9,23 @@
   const stickDeadZone = 0.25; // of a stick's travel: a stick at rest drifts off centre
   const triggerThreshold = 0.3; // of a trigger's travel, so a light touch does not thrust
 
-  // GLUT's special-key codes of the arrows.
-  const arrow = { left: 100, up: 101, right: 102, down: 103 };
-
-  // The controls, with the key each presses and what holds it on a pad of the standard layout
-  // (buttons: 0 A, 2 X, 3 Y, 6 left trigger, 7 right trigger, 9 Start, 12 to 15 the d-pad;
-  // axes: 0 and 1 the left stick, up and left negative). name is the button's accessible name.
+  // The controls, with the action each presses (by its name in the settings file) and what holds
+  // it on a pad of the standard layout (buttons: 0 A, 2 X, 3 Y, 6 left trigger, 7 right trigger,
+  // 9 Start, 12 to 15 the d-pad; axes: 0 and 1 the left stick, up and left negative). name is the
+  // button's accessible name. Up on the stick and ▲ press the up arrow's action, 'down'; the
+  // settings' inverted up and down turn them round with the arrows.
   const controls = [
     // The arrows thrust as the keyboard's do: the up arrow down, the down arrow up.
-    { name: 'thrust down', label: '▲', key: arrow.up, special: true, button: 12, axis: 1, side: -1 },
-    { name: 'thrust left', label: '◀', key: arrow.left, special: true, button: 14, axis: 0, side: -1 },
-    { name: 'thrust right', label: '▶', key: arrow.right, special: true, button: 15, axis: 0, side: 1 },
-    { name: 'thrust up', label: '▼', key: arrow.down, special: true, button: 13, axis: 1, side: 1 },
-    { name: 'forwards', label: 'fwd', key: 'q'.charCodeAt(0), trigger: 7 },
-    { name: 'reverse', label: 'rev', key: 'w'.charCodeAt(0), button: 3 },
-    { name: 'pause', label: '❚❚', key: 'p'.charCodeAt(0), button: 9 },
-    { name: 'fire', label: 'fire', key: ' '.charCodeAt(0), button: 0 },
-    { name: 'backwards', label: 'back', key: 'a'.charCodeAt(0), trigger: 6 },
-    { name: 'continue', label: 'go', key: 's'.charCodeAt(0), button: 2 },
+    { name: 'thrust down', label: '▲', action: 'down', steer: true, button: 12, axis: 1, side: -1 },
+    { name: 'thrust left', label: '◀', action: 'left', steer: true, button: 14, axis: 0, side: -1 },
+    { name: 'thrust right', label: '▶', action: 'right', steer: true, button: 15, axis: 0, side: 1 },
+    { name: 'thrust up', label: '▼', action: 'up', steer: true, button: 13, axis: 1, side: 1 },
+    { name: 'forwards', label: 'fwd', action: 'forwards', trigger: 7 },
+    { name: 'reverse', label: 'rev', action: 'reverse', button: 3 },
+    { name: 'pause', label: '❚❚', action: 'pause', button: 9 },
+    { name: 'fire', label: 'fire', action: 'fire', button: 0 },
+    { name: 'backwards', label: 'back', action: 'backwards', trigger: 6 },
+    { name: 'continue', label: 'go', action: 'continue', button: 2 },
   ];
 
   // A fresh repeat state for one control.
@@ -75,12 +75,25 @@
   const stage = document.getElementById('stage');
   const root = document.documentElement;
 
-  // The game takes keys while it runs: the page hides its overlay then, and shows it again when
+  // The game's index of each action, asked of the game once it runs.
+  let actionIndex = null;
+  function indexOf(game, action) {
+    if (!actionIndex) {
+      actionIndex = {};
+      for (let i = 0; i < game._kestrionActionCount(); ++i)
+        actionIndex[game.UTF8ToString(game._kestrionActionName(i))] = i;
+    }
+    return actionIndex[action];
+  }
+
+  // The game takes presses while it runs: the page hides its overlay then, and shows it again when
   // the game has stopped.
   function press(control) {
     const game = window.Module;
-    if (!game || typeof game._kestrionPress !== 'function' || (overlay && !overlay.hidden)) return;
-    game._kestrionPress(control.key, control.special ? 1 : 0);
+    if (!game || typeof game._kestrionPressAction !== 'function' || (overlay && !overlay.hidden))
+      return;
+    const index = indexOf(game, control.action);
+    if (index !== undefined) game._kestrionPressAction(index);
   }
 
   function readPads() {
@@ -140,7 +153,7 @@
     button.textContent = control.label;
     button.setAttribute('aria-label', control.name);
     button.className = 'control-' + control.name.replace(' ', '-');
-    (control.special ? steer : actions).appendChild(button);
+    (control.steer ? steer : actions).appendChild(button);
 
     // Each finger is captured by the button it went down on, so several are held at once and
     // a finger sliding off still holds its control until it lifts.

@@ -1,5 +1,6 @@
 // SoakRun: plays the real game for a long simulated time with random keys and checks that nothing
 // grows.
+#include "app/ActionInput.h"
 #include "app/DesktopShell.h"
 #include "app/Game.h"
 #include "app/GameLauncher.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
         // A new game once the last life is gone keeps the hour full of play, and frees the old
         // game's objects as the player's Enter does.
         if (game->player->lastLifeGone()) {
-            keyboardCallback(GameLauncher::newGameKey, 0, 0);
+            ActionInput::press(Action::newGame);
             ++newGames;
         }
         for (const auto& k : keyRates)

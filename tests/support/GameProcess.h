@@ -19,8 +19,9 @@
 class GameProcess {
 public:
     // environment holds variables to set in the child (an empty value unsets one). The game's
-    // replays go into a state folder beside the error file unless environment says otherwise, so a
-    // test never records into the real home, however it is run.
+    // replays go into a state folder beside the error file, and its settings are read from a
+    // config folder there, unless environment says otherwise: a test never records into the real
+    // home nor plays by the real home's settings, however it is run.
     GameProcess(const std::string& binary, const std::string& folder, const std::string& errorFile_,
                 const std::vector<std::string>& arguments = {},
                 const std::vector<std::pair<std::string, std::string>>& environment = {})
@@ -28,11 +29,14 @@ public:
         std::vector<std::string> words = {"kestrion"};
         words.insert(words.end(), arguments.begin(), arguments.end());
         const size_t slash = errorFile.rfind('/');
-        const std::string stateHome =
-            (slash == std::string::npos ? std::string(".") : errorFile.substr(0, slash)) + "/state";
+        const std::string beside =
+            slash == std::string::npos ? std::string(".") : errorFile.substr(0, slash);
+        const std::string stateHome = beside + "/state";
+        const std::string configHome = beside + "/config";
         pid = fork();
         if (pid == 0) {
             setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
             for (const auto& variable : environment)
                 if (variable.second.empty())
                     unsetenv(variable.first.c_str());

@@ -12,8 +12,8 @@ const rules = require('../../web/controls.js');
 const webDir = process.env.KESTRION_WEB_DIR || path.resolve(__dirname, '../../build-web');
 const patience = 60000; // ms to wait for a state under a loaded machine; no figure is asserted
 const phone = { width: 390, height: 844 }; // CSS pixels
-const code = (c) => c.charCodeAt(0);
-const arrowDown = 103; // GLUT_KEY_DOWN
+// The action ▼ and the stick pulled back press: the down arrow's, which thrusts along the ship's up.
+const downArrowsAction = 'up';
 
 // The browser the page is played in. Only Chromium drives real touch points (through its DevTools
 // protocol); another engine fills in the same three members.
@@ -117,19 +117,20 @@ describe(`the page in ${engine.name}`, () => {
     if (server) server.close();
   });
 
-  // Logs every press the page hands the game, [code, special, page time in ms], in pressLog;
-  // and, when asked, gives the page one scripted pad of the standard layout.
+  // Logs every action the page presses in the game, [action's name, page time in ms], in
+  // pressLog; and, when asked, gives the page one scripted pad of the standard layout.
   function instrument(withPad) {
     const real = {};
     window.pressLog = [];
     window.Module = {};
-    Object.defineProperty(window.Module, '_kestrionPress', {
+    Object.defineProperty(window.Module, '_kestrionPressAction', {
       configurable: true,
       set(f) { real.press = f; },
       get() {
-        return real.press && function (c, special) {
-          window.pressLog.push([c, special, performance.now()]);
-          return real.press(c, special);
+        return real.press && function (index) {
+          const name = window.Module.UTF8ToString(window.Module._kestrionActionName(index));
+          window.pressLog.push([name, performance.now()]);
+          return real.press(index);
         };
       },
     });
@@ -179,13 +180,13 @@ describe(`the page in ${engine.name}`, () => {
       { timeout: patience, polling: 'raf' });
   }
 
-  // The presses of one key after the given log entry.
-  const pressesOf = (log, key, from = 0) => log.slice(from).filter(([c]) => c === key);
+  // The presses of one action after the given log entry.
+  const pressesOf = (log, action, from = 0) => log.slice(from).filter(([a]) => a === action);
 
   // A held control's presses: the first at once, each later one no earlier than the rule allows
   // after it (the page's frames may make one later, never earlier).
   function assertRepeatSchedule(log, key) {
-    const times = pressesOf(log, key).map(([, , t]) => t);
+    const times = pressesOf(log, key).map(([, t]) => t);
     assert.ok(times.length >= 3, `${times.length} presses of ${key}`);
     for (let k = 1; k < times.length; ++k) {
       const earliest = times[0] + rules.repeatDelay + (k - 1) * rules.repeatInterval;
@@ -263,7 +264,7 @@ describe(`the page in ${engine.name}`, () => {
     const { context, page, errors } = await openPhone();
     const fire = page.getByRole('button', { name: 'fire', exact: true });
     await assertPhotonFlies(page, () => fire.tap());
-    assert.deepEqual((await presses(page)).map(([c, s]) => [c, s]), [[code(' '), 0]]);
+    assert.deepEqual((await presses(page)).map(([a]) => a), ['fire']);
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -277,11 +278,10 @@ describe(`the page in ${engine.name}`, () => {
     const log = await holdUntilRisen(page,
       () => engine.touch(page, [button('thrust up'), button('fire')]),
       () => engine.touch(page, []),
-      [arrowDown, code(' ')], 0.2,
+      [downArrowsAction, 'fire'], 0.2,
       () => button('continue').tap());
-    assertRepeatSchedule(log, arrowDown);
-    assertRepeatSchedule(log, code(' '));
-    assert.ok(pressesOf(log, arrowDown).every(([, special]) => special === 1));
+    assertRepeatSchedule(log, downArrowsAction);
+    assertRepeatSchedule(log, 'fire');
     const lifted = (await presses(page)).length;
     await frames(page, 30);
     assert.equal((await presses(page)).length, lifted, 'a lifted finger still presses');
@@ -299,25 +299,26 @@ describe(`the page in ${engine.name}`, () => {
       await page.evaluate(() => window.setPadButton(0, 0));
       await frames(page, 5);
       const shots = await presses(page);
-      assert.ok(shots.length >= 1 && shots.every(([c, s]) => c === code(' ') && s === 0),
+      assert.ok(shots.length >= 1 && shots.every(([a]) => a === 'fire'),
         `presses of A: ${JSON.stringify(shots)}`);
 
       // A stick pushed a fifth of the way is at rest as far as the game goes.
       await page.evaluate(() => window.setPadAxis(1, 0.2));
       await frames(page, 60);
-      assert.equal(pressesOf(await presses(page), arrowDown).length, 0, 'the dead zone pressed');
+      assert.equal(pressesOf(await presses(page), downArrowsAction).length, 0,
+        'the dead zone pressed');
       await page.evaluate(() => window.setPadAxis(1, 0));
 
       const log = await holdUntilRisen(page,
         () => page.evaluate(() => window.setPadAxis(1, 1)),
         () => page.evaluate(() => window.setPadAxis(1, 0)),
-        [arrowDown], 0.2,
+        [downArrowsAction], 0.2,
         async () => {
           await page.evaluate(() => window.setPadButton(2, 1));
           await frames(page, 2);
           await page.evaluate(() => window.setPadButton(2, 0));
         });
-      assertRepeatSchedule(log, arrowDown);
+      assertRepeatSchedule(log, downArrowsAction);
       const let_go = (await presses(page)).length;
       await frames(page, 30);
       assert.equal((await presses(page)).length, let_go, 'a stick let go still presses');

@@ -1,5 +1,5 @@
 // LetterCase: a typed letter as the game's keys know it, whatever Caps Lock or Shift made of it.
-#include "app/LetterCase.h"
+#include "settings/LetterCase.h"
 
 // Not std::tolower: the C library's answer hangs on the locale, and a key must land in the same
 // slot of the key table, and so of a replay, wherever the game runs.

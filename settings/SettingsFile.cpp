@@ -1,0 +1,401 @@
+// SettingsFile: the player's settings file, settings.toml in the player's configuration folder:
+// read at start, written only when the player asks.
+#include "settings/SettingsFile.h"
+
+#include "assets/FileBytes.h"
+
+#include <toml++/toml.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+const char* const keysTable = "keys";
+const char* const controlsTable = "controls";
+const char* const soundTable = "sound";
+const char* const invertName = "invert_up_down";
+const char* const volumeName = "volume";
+
+// One entry of a table, where the file has it.
+struct Entry {
+    unsigned line;
+    std::string name;
+    const toml::node* value;
+};
+
+// A table's entries in the order of the file (toml++ keeps them sorted by name), so that of two
+// lines giving one key the later is the one refused.
+std::vector<Entry> entriesOf(const toml::table& table) {
+    std::vector<Entry> entries;
+    for (auto&& [key, value] : table)
+        entries.push_back({key.source().begin.line, std::string(key.str()), &value});
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.line < b.line; });
+    return entries;
+}
+
+class Reader {
+public:
+    Reader(const std::string& name_, std::FILE* err_) : name(name_), err(err_) {}
+
+    void report(unsigned line, const std::string& problem) { said.push_back({line, problem}); }
+
+    // Writes what was found, in the order of the file's lines.
+    void flush() {
+        std::stable_sort(said.begin(), said.end(),
+                         [](const Said& a, const Said& b) { return a.line < b.line; });
+        for (const Said& s : said) {
+            if (err == nullptr)
+                break;
+            if (s.line > 0)
+                std::fprintf(err, "kestrion: %s:%u: %s\n", name.c_str(), s.line, s.problem.c_str());
+            else
+                std::fprintf(err, "kestrion: %s: %s\n", name.c_str(), s.problem.c_str());
+        }
+        said.clear();
+    }
+
+    void readRoot(const toml::table& root, Settings& settings) {
+        for (const Entry& e : entriesOf(root)) {
+            const toml::table* table = e.value->as_table();
+            const bool known =
+                e.name == keysTable || e.name == controlsTable || e.name == soundTable;
+            if (!known) {
+                report(e.line, "unknown setting '" + e.name + "'; ignored");
+                continue;
+            }
+            if (table == nullptr) {
+                report(e.line, "'" + e.name + "' must be a table ([" + e.name + "]); ignored");
+                continue;
+            }
+            for (const Entry& inner : entriesOf(*table)) {
+                if (e.name == keysTable)
+                    readKeys(inner, settings.bindings);
+                else if (e.name == controlsTable && inner.name == invertName)
+                    readInvert(inner, settings);
+                else if (e.name == soundTable && inner.name == volumeName)
+                    readVolume(inner, settings);
+                else
+                    report(inner.line,
+                           "unknown setting '" + inner.name + "' in [" + e.name + "]; ignored");
+            }
+            reportTaken(settings.bindings);
+        }
+    }
+
+private:
+    void readKeys(const Entry& e, KeyBindings& bindings) {
+        const Action action = Actions::named(e.name);
+        if (action == Action::none) {
+            report(e.line, "unknown action '" + e.name + "'; ignored");
+            return;
+        }
+        const std::string keeps = "; " + e.name + " keeps " + bindings.keyNames(action);
+        std::vector<const toml::node*> values;
+        if (const toml::array* list = e.value->as_array())
+            for (const toml::node& item : *list)
+                values.push_back(&item);
+        else
+            values.push_back(e.value);
+        std::vector<Key> keys;
+        for (const toml::node* value : values) {
+            const toml::value<std::string>* text = value->as_string();
+            if (text == nullptr) {
+                report(e.line, e.name + ": keys are names in quotes, or a list of them" + keeps);
+                return;
+            }
+            const Key key = Key::named(text->get());
+            if (!key.valid()) {
+                report(e.line, e.name + ": '" + text->get() + "' is not a key" + keeps);
+                return;
+            }
+            for (const auto& earlier : given)
+                if (earlier.key == key && earlier.action != action) {
+                    report(e.line, e.name + ": '" + text->get() + "' is already bound to " +
+                                       Actions::name(earlier.action) + " on line " +
+                                       std::to_string(earlier.line) + keeps);
+                    return;
+                }
+            keys.push_back(key);
+        }
+        for (const Key& key : keys)
+            given.push_back({key, action, e.line});
+        named.push_back(action);
+        for (Action emptied : bindings.bind(action, keys))
+            taken.push_back({emptied, e.line, e.name});
+    }
+
+    // An action the file leaves without a key by taking its last one elsewhere, unless the file
+    // gives it keys (or none) itself.
+    void reportTaken(const KeyBindings& bindings) {
+        for (const Taken& t : taken) {
+            const bool stillEmpty = bindings.keysOf(t.action).empty();
+            const bool chosen = std::find(named.begin(), named.end(), t.action) != named.end();
+            if (stillEmpty && !chosen)
+                report(t.line, std::string(Actions::name(t.action)) +
+                                   " is left without a key: " + t.by + " took it");
+            named.push_back(t.action); // said once
+        }
+        taken.clear();
+    }
+
+    void readInvert(const Entry& e, Settings& settings) {
+        if (const toml::value<bool>* flag = e.value->as_boolean())
+            settings.invertUpDown = flag->get();
+        else
+            report(e.line, std::string(invertName) + " must be true or false; it stays " +
+                               (settings.invertUpDown ? "true" : "false"));
+    }
+
+    void readVolume(const Entry& e, Settings& settings) {
+        const toml::value<int64_t>* number = e.value->as_integer();
+        if (number != nullptr && number->get() >= 0 && number->get() <= Settings::maxVolume)
+            settings.volume = static_cast<int>(number->get());
+        else
+            report(e.line, std::string(volumeName) + " must be a whole number from 0 to " +
+                               std::to_string(Settings::maxVolume) + "; it stays " +
+                               std::to_string(settings.volume));
+    }
+
+    // A key the file has given an action, and where.
+    struct Given {
+        Key key;
+        Action action;
+        unsigned line;
+    };
+
+    // An action whose last key a line of the file took for another.
+    struct Taken {
+        Action action;
+        unsigned line;
+        std::string by; // the name of the action that took it
+    };
+
+    std::string name;
+    std::FILE* err;
+    std::vector<Given> given;
+    // A problem found, and its line.
+    struct Said {
+        unsigned line;
+        std::string problem;
+    };
+
+    std::vector<Action> named; // the actions the file gives keys, in its order
+    std::vector<Taken> taken;
+    std::vector<Said> said;
+};
+
+// A value as TOML writes it: a string in quotes with its escapes.
+template <typename T> std::string formatted(const T& value) {
+    std::ostringstream out;
+    out << toml::value<T>(value);
+    return out.str();
+}
+
+std::string keyList(const std::vector<Key>& keys) {
+    std::string text = "[";
+    for (size_t i = 0; i < keys.size(); ++i)
+        text += (i > 0 ? ", " : "") + formatted(keys[i].name());
+    return text + "]";
+}
+
+// The text with every character outside ASCII (and every byte of broken UTF-8) made U+FFFD, but
+// for a byte-order mark at its start. The settings need none: key names are ASCII, so such a
+// character can only stand in a comment, where it means nothing, or make a line bad, as the
+// replacement does too. toml++ 3.3 reaches __builtin_unreachable on some of them (U+00A1 to U+0499
+// among them) where it looks for white space, so they never reach it.
+std::string asciiOnly(const std::string& text) {
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    const std::string replacement = "\xEF\xBF\xBD";
+    const bool marked = text.compare(0, byteOrderMark.size(), byteOrderMark) == 0;
+    std::string out = marked ? byteOrderMark : "";
+    for (size_t i = marked ? byteOrderMark.size() : 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A lead byte and the continuation bytes after it, or a stray continuation byte.
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+        out += replacement;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string SettingsFile::path(const char* configHome, const char* home) {
+    if (configHome != nullptr && configHome[0] == '/')
+        return std::string(configHome) + "/kestrion/settings.toml";
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + "/.config/kestrion/settings.toml";
+    return "";
+}
+
+std::string SettingsFile::path() {
+    return path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+Settings SettingsFile::read(const std::string& path, std::FILE* err) {
+    if (path.empty())
+        return Settings();
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return Settings();
+    std::vector<unsigned char> bytes;
+    if (error || !FileBytes::read(path.c_str(), maxBytes, bytes)) {
+        const bool tooLong = status.type() == std::filesystem::file_type::regular &&
+                             std::filesystem::file_size(path, error) > maxBytes;
+        if (err != nullptr)
+            std::fprintf(err, "kestrion: %s: %s; playing with the default settings\n", path.c_str(),
+                         tooLong ? "longer than a settings file can be"
+                         : status.type() != std::filesystem::file_type::regular ? "not a file"
+                                                                                : "cannot be read");
+        return Settings();
+    }
+    return parse(std::string(bytes.begin(), bytes.end()), path, err);
+}
+
+Settings SettingsFile::parse(const std::string& text, const std::string& name, std::FILE* err) {
+    Settings settings;
+    Reader reader(name, err);
+    toml::parse_result result = toml::parse(asciiOnly(text), name);
+    if (!result) {
+        const toml::parse_error& problem = result.error();
+        reader.report(problem.source().begin.line,
+                      std::string(problem.description()) + "; playing with the default settings");
+        reader.flush();
+        return settings;
+    }
+    reader.readRoot(result.table(), settings);
+    reader.flush();
+    return settings;
+}
+
+std::string SettingsFile::text(const Settings& settings) {
+    std::string out =
+        "# Kestrion's settings. The game reads this file when it starts and never writes it;\n"
+        "# kestrion --write-settings makes it with the defaults. A line the game cannot use\n"
+        "# costs one line on standard error and leaves its setting at its default.\n"
+        "\n"
+        "# The keys of each action: a name in quotes, or a list of them. A character names\n"
+        "# itself (\"q\", \"+\"; letters act in either case); other keys are Space, Enter, Tab,\n"
+        "# Escape, Backspace, Delete, Up, Down, Left, Right, PageUp, PageDown, Home, End,\n"
+        "# Insert and F1 to F12. [] leaves an action without a key. A key given here is taken\n"
+        "# from the action it presses by default. Gamepads and touch buttons keep their own.\n"
+        "[" +
+        std::string(keysTable) + "]\n";
+    const size_t column = 32; // where the comments start
+    for (int i = 0; i < Actions::count; ++i) {
+        const Action action = Actions::at(i);
+        std::string line =
+            std::string(Actions::name(action)) + " = " + keyList(settings.bindings.keysOf(action));
+        line.resize(std::max(column, line.size() + 1), ' ');
+        out += line + "# " + Actions::describe(action) + "\n";
+    }
+    out += "\n[" + std::string(controlsTable) +
+           "]\n"
+           "# true: up and down trade places, on the keys, the gamepad's stick and d-pad and\n"
+           "# the touch buttons alike.\n" +
+           invertName + " = " + formatted(settings.invertUpDown) + "\n";
+    out += "\n[" + std::string(soundTable) +
+           "]\n"
+           "# The master volume in percent, 0 to " +
+           std::to_string(Settings::maxVolume) + "; the mute and volume keys change it while\n" +
+           "# the game runs, until it ends.\n" + volumeName + " = " +
+           formatted(static_cast<int64_t>(settings.volume)) + "\n";
+    return out;
+}
+
+std::string SettingsFile::keysHelp() {
+    const KeyBindings defaults = KeyBindings::defaults();
+    std::string text = "Keys (by default):\n";
+    for (int i = 0; i < Actions::count; ++i) {
+        const Action action = Actions::at(i);
+        std::string keys = defaults.keyNames(action);
+        keys.resize(std::max<size_t>(17, keys.size() + 1), ' ');
+        text += "  " + keys + Actions::describe(action) + "\n";
+    }
+    text += "\nSettings: $XDG_CONFIG_HOME/kestrion/settings.toml (by default\n"
+            "~/.config/kestrion/settings.toml) binds each action to keys of the player's own\n"
+            "(the names above are the file's), turns up and down around and sets the volume;\n"
+            "--write-settings writes it with the defaults, explained, where there is none.\n";
+    return text;
+}
+
+int SettingsFile::writeDefaults(const std::string& path, std::FILE* out, std::FILE* err) {
+    if (path.empty()) {
+        std::fprintf(err, "kestrion: neither XDG_CONFIG_HOME nor HOME names a folder for the "
+                          "settings\n");
+        return 1;
+    }
+    std::error_code error;
+    if (std::filesystem::symlink_status(path, error).type() !=
+        std::filesystem::file_type::not_found) {
+        std::fprintf(err,
+                     "kestrion: %s is there already and is left as it is; remove or rename it "
+                     "to write the defaults\n",
+                     path.c_str());
+        return 1;
+    }
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::fprintf(err, "kestrion: cannot make %s: %s\n", folder.c_str(),
+                     error.message().c_str());
+        return 1;
+    }
+    // The new file under a name of its own, whole on the disk before it takes the real name.
+    const std::string fresh = path + ".new-" + std::to_string(getpid());
+    const std::string text = SettingsFile::text(Settings());
+    const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    bool written = fd >= 0;
+    for (size_t done = 0; written && done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += written ? static_cast<size_t>(n) : 0;
+    }
+    written = written && fsync(fd) == 0;
+    const int writeError = errno;
+    if (fd >= 0 && close(fd) != 0)
+        written = false;
+    if (!written) {
+        std::fprintf(err, "kestrion: cannot write %s: %s\n", fresh.c_str(),
+                     std::strerror(writeError));
+        unlink(fresh.c_str());
+        return 1;
+    }
+    // A link, unlike a rename, never replaces a file that has appeared meanwhile; a file system
+    // without links gets the rename.
+    int linked = link(fresh.c_str(), path.c_str());
+    int linkError = errno;
+    if (linked != 0 && linkError != EEXIST) {
+        linked = rename(fresh.c_str(), path.c_str());
+        linkError = errno;
+    }
+    unlink(fresh.c_str());
+    if (linked != 0) {
+        std::fprintf(err, "kestrion: cannot write %s: %s\n", path.c_str(),
+                     linkError == EEXIST ? "it is there already, and is left as it is"
+                                         : std::strerror(linkError));
+        return 1;
+    }
+    std::fprintf(out, "Wrote the default settings to %s\n", path.c_str());
+    return 0;
+}

@@ -1,0 +1,186 @@
+// The help screen, the first seconds' hint and the volume note, drawn by the game's own window
+// over its scene and read back.
+#include "app/Game.h"
+#include "app/GameLauncher.h"
+#include "app/ScreenNotes.h"
+#include "objects/HudText.h"
+#include "objects/PlayerShip.h"
+#include "settings/Settings.h"
+#include "support/SceneFixture.h"
+
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <GL/freeglut_ext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HelpScreenTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        delete head;
+        head = nullptr;
+        SpaceObject::root = nullptr;
+        launcher.start();
+        game = static_cast<Game*>(GlutWindow::instance);
+        game->reshape(size, size);
+        // Close in front of the sun, looking at it: it fills the view behind the text.
+        game->player->position = Vec4(0, 0, 1.15f, 1);
+        game->player->velocity = Vec4(0, 0, -0.001f, 1);
+    }
+    void TearDown() override {
+        GameLauncher::stop();
+        Settings::active = Settings();
+        SceneFixture::TearDown();
+    }
+
+    std::vector<unsigned char> shown() {
+        game->render();
+        return readPixels(size);
+    }
+    void play(float seconds) {
+        for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f)
+            game->simulate(1.0f / 60.0f);
+    }
+
+    // The pixels a text would light: the same text drawn alone over black.
+    static std::vector<unsigned char> letters(float x, float y, const std::string& text) {
+        clearWithCamera(size);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluOrtho2D(0, 1, 0, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glColor3f(1, 1, 1);
+        glRasterPos2f(x, y);
+        glutBitmapString(HudText::font(), reinterpret_cast<const unsigned char*>(text.c_str()));
+        glEnable(GL_DEPTH_TEST);
+        return readPixels(size);
+    }
+    // How many of the text's pixels are white in the frame, of how many it has.
+    static std::pair<int, int> whiteOf(const std::vector<unsigned char>& frame, float x, float y,
+                                       const std::string& text) {
+        const std::vector<unsigned char> mask = letters(x, y, text);
+        int lit = 0, white = 0;
+        for (size_t i = 0; i < mask.size(); i += 3)
+            if (mask[i] == 255) {
+                ++lit;
+                white += frame[i] == 255 && frame[i + 1] == 255 && frame[i + 2] == 255;
+            }
+        return {white, lit};
+    }
+    static void expectShown(const std::vector<unsigned char>& frame, float x, float y,
+                            const std::string& text, bool shown = true) {
+        SCOPED_TRACE(text);
+        const auto [white, lit] = whiteOf(frame, x, y, text);
+        EXPECT_GT(lit, 5);
+        if (shown)
+            EXPECT_EQ(white, lit);
+        else
+            EXPECT_LT(white, lit / 2);
+    }
+    static float centred(const std::string& text) {
+        return 0.5f - HudText::widthOf(text.c_str()) / 2;
+    }
+    static void save(const std::vector<unsigned char>& frame, const char* name) {
+        // For a person to look at: a PPM in the build folder.
+        std::FILE* f = std::fopen(name, "wb");
+        if (f == nullptr)
+            return;
+        std::fprintf(f, "P6 %d %d 255\n", size, size);
+        for (int y = size - 1; y >= 0; --y)
+            std::fwrite(pixel(frame, 0, y, size), 1, static_cast<size_t>(size) * 3, f);
+        std::fclose(f);
+    }
+
+    static constexpr int size = GlContext::windowSize; // pixels
+    GameLauncher launcher;
+    Game* game = nullptr;
+};
+
+// Fire on x, forwards on the up arrow, up and down inverted: F1 pauses and lists every action
+// with the keys that now press it, over the paused picture, dimmed; F1 or p goes on.
+TEST_F(HelpScreenTest, TheHelpKeyPausesAndShowsTheKeysAsBound) {
+    Settings::active.bindings.bind(Action::fire, {Key::named("x")});
+    Settings::active.bindings.bind(Action::forwards, {Key::named("Up")});
+    Settings::active.invertUpDown = true;
+    const std::vector<unsigned char> before = shown();
+    const int sunRed = pixel(before, size / 2 + 60, size / 2 - 60, size)[0];
+    ASSERT_GT(sunRed, 150);
+
+    specialCallback(GLUT_KEY_F1, 0, 0);
+    ASSERT_TRUE(game->paused);
+    const std::vector<unsigned char> frame = shown();
+    save(frame, KESTRION_DATA_DIR "/../help-screen.ppm");
+    const std::vector<ScreenNotes::Placed> layout = ScreenNotes::helpLayout(Settings::active);
+    ASSERT_EQ(layout.size(), 1u + 2u * Actions::count + 1u) << "title, lines, the inverted note";
+    for (const ScreenNotes::Placed& piece : layout)
+        expectShown(frame, piece.x, piece.y, piece.text);
+    const auto line = [&layout](const std::string& words) {
+        for (size_t i = 0; i + 1 < layout.size(); ++i)
+            if (layout[i].text == words && layout[i + 1].y == layout[i].y)
+                return layout[i + 1].text;
+        return std::string("(no such line)");
+    };
+    EXPECT_EQ(layout.front().text, "Keys (F1 or p goes on)");
+    EXPECT_EQ(line("fire a photon torpedo"), "x");
+    EXPECT_EQ(line("thrust forwards"), "Up");
+    EXPECT_EQ(line("thrust down"), "Down, g");
+    EXPECT_EQ(line("thrust up"), "e");
+    EXPECT_EQ(line("these keys (pauses the game)"), "F1");
+    const int dimmed = pixel(frame, size / 2 + 60, size / 2 - 60, size)[0];
+    EXPECT_GT(dimmed, sunRed / 8) << "the paused picture is gone";
+    EXPECT_LT(dimmed, sunRed / 2) << "the picture is not dimmed under the keys";
+
+    keyboardCallback('p', 0, 0);
+    EXPECT_FALSE(game->paused);
+    const std::vector<unsigned char> after = shown();
+    expectShown(after, layout[0].x, layout[0].y, layout[0].text, false);
+    specialCallback(GLUT_KEY_F1, 0, 0);
+    EXPECT_TRUE(game->paused);
+    specialCallback(GLUT_KEY_F1, 0, 0);
+    EXPECT_FALSE(game->paused) << "the help key goes on too";
+    keyboardCallback('p', 0, 0);
+    specialCallback(GLUT_KEY_F1, 0, 0);
+    EXPECT_TRUE(game->paused) << "the help key on a paused game";
+    EXPECT_TRUE(GameLauncher::screenNotes().helpShown());
+}
+
+// The first seconds of a game name the help key (as bound), and a volume key shows the volume
+// for a moment (this game has no sound started, and says so); both go with the time of play.
+TEST_F(HelpScreenTest, TheFirstSecondsNameTheHelpKeyAndAVolumeKeyShowsTheVolume) {
+    const float lineHeight = HudText::lineHeight();
+    const float hintY = 0.02f + lineHeight * 1.6f;
+    const float noteY = 1.0f - 0.02f - lineHeight * 2.8f;
+    const std::string hint = "Press F1 for the keys";
+    const std::string note = "Sound off (volume 90 %)";
+    std::vector<unsigned char> frame = shown();
+    expectShown(frame, centred(hint), hintY, hint);
+    play(ScreenNotes::hintSeconds - 0.5f);
+    keyboardCallback('-', 0, 0);
+    frame = shown();
+    expectShown(frame, centred(hint), hintY, hint);
+    expectShown(frame, centred(note), noteY, note);
+    play(1.0f);
+    frame = shown();
+    expectShown(frame, centred(hint), hintY, hint, false);
+    expectShown(frame, centred(note), noteY, note);
+    play(ScreenNotes::noteSeconds);
+    expectShown(shown(), centred(note), noteY, note, false);
+
+    // A new game names the key again, as the settings bind it now.
+    Settings::active.bindings.bind(Action::help, {Key::named("h")});
+    GameLauncher::newGame();
+    game->player->position = Vec4(0, 0, 1.15f, 1);
+    game->player->velocity = Vec4(0, 0, -0.001f, 1);
+    expectShown(shown(), centred("Press h for the keys"), hintY, "Press h for the keys");
+}
+
+} // namespace
