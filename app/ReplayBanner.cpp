@@ -4,27 +4,14 @@
 
 #include "objects/HudText.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <string>
-
-namespace {
-
-std::string clockText(std::uint64_t milliseconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%" PRIu64 ":%02u", milliseconds / 60000,
-                  static_cast<unsigned>(milliseconds / 1000 % 60));
-    return text;
-}
-
-} // namespace
 
 ReplayBanner::ReplayBanner(const std::uint64_t* played_, std::uint64_t total_, int speed_)
     : played(played_), total(total_), speed(speed_) {}
 
 std::string ReplayBanner::text() const {
     const std::string pace = speed > 0 ? "x" + std::to_string(speed) : "as fast as it goes";
-    return "Replay " + pace + ": " + clockText(*played) + " of " + clockText(total);
+    return "Replay " + pace + ": " + HudText::clock(*played) + " of " + HudText::clock(total);
 }
 
 void ReplayBanner::draw() {

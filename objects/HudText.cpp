@@ -8,6 +8,8 @@
 #include <GL/freeglut_ext.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -108,6 +110,13 @@ void HudText::draw(float x, float y, const char* text, Align align) {
     // draw each.
     glutBitmapString(chosen, reinterpret_cast<const unsigned char*>(line.c_str()));
     glEnable(GL_DEPTH_TEST);
+}
+
+std::string HudText::clock(std::uint64_t milliseconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%" PRIu64 ":%02u", milliseconds / 60000,
+                  static_cast<unsigned>(milliseconds / 1000 % 60));
+    return text;
 }
 
 void HudText::flush() {

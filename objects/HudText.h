@@ -2,6 +2,9 @@
 // grows with the window.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 class HudText {
 public:
     enum Align { left, right, centre };
@@ -19,6 +22,9 @@ public:
     // Draws text with its baseline at y, its left edge, right edge or middle at x (0..1 across the
     // window, 0..1 up it), over everything drawn before it. At most 80 characters are drawn.
     static void draw(float x, float y, const char* text, Align align = left);
+
+    // "m:ss" of a time of play, milliseconds.
+    static std::string clock(std::uint64_t milliseconds);
 
     // Bitmap text is queued by Mesa and otherwise drawn with the next object's texture in use,
     // which then keeps that texture's storage alive after glDeleteTextures: a leak per photon and

@@ -1,6 +1,8 @@
 // ReplayFolder: where the player's games are recorded by default, and how many are kept there.
 #include "replay/ReplayFolder.h"
 
+#include "core/StateFolder.h"
+
 #include "replay/ReplayFormat.h"
 
 #include <algorithm>
@@ -20,11 +22,8 @@ const size_t timeLength = 19; // characters the format makes
 } // namespace
 
 std::string ReplayFolder::path(const char* stateHome, const char* home) {
-    if (stateHome != nullptr && stateHome[0] == '/')
-        return std::string(stateHome) + "/kestrion/replays";
-    if (home != nullptr && home[0] == '/')
-        return std::string(home) + "/.local/state/kestrion/replays";
-    return "";
+    const std::string folder = StateFolder::path(stateHome, home);
+    return folder.empty() ? "" : folder + "/replays";
 }
 
 bool ReplayFolder::isReplayName(const std::string& name) {

@@ -15,14 +15,6 @@ namespace {
 
 const float margin = 0.02f; // of the window, between a corner's text and its edges
 
-// "m:ss" of a time of play.
-std::string clockText(std::uint64_t milliseconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%" PRIu64 ":%02u", milliseconds / 60000,
-                  static_cast<unsigned>(milliseconds / 1000 % 60));
-    return text;
-}
-
 } // namespace
 
 ScorePanel::ScorePanel(const ScoreTable* table_)
@@ -62,7 +54,7 @@ std::string ScorePanel::detailLine() const {
     char line[96];
     std::snprintf(line, sizeof line, "%d shot down, %d %s left, %s", keeper.shotDown(),
                   keeper.livesLeft(), keeper.livesLeft() == 1 ? "life" : "lives",
-                  clockText(keeper.milliseconds()).c_str());
+                  HudText::clock(keeper.milliseconds()).c_str());
     return line;
 }
 
@@ -78,7 +70,7 @@ void ScorePanel::draw() {
     HudText::draw(1.0f - margin, top, text, HudText::right);
     std::snprintf(text, sizeof text, "Lives %d", keeper.livesLeft());
     HudText::draw(margin, bottom, text);
-    HudText::draw(1.0f - margin, bottom, ("Time " + clockText(keeper.milliseconds())).c_str(),
+    HudText::draw(1.0f - margin, bottom, ("Time " + HudText::clock(keeper.milliseconds())).c_str(),
                   HudText::right);
     if (!keeper.over())
         return;

@@ -1,6 +1,8 @@
 // ScoreTable: the player's best games, kept in their state folder with the replay of each.
 #include "scores/ScoreTable.h"
 
+#include "core/StateFolder.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -124,11 +126,7 @@ ScoreTable::ScoreTable(const std::string& folder_)
     : folder(folder_), file(folder_ + "/" + fileName) {}
 
 std::string ScoreTable::folderFor(const char* stateHome, const char* home) {
-    if (stateHome != nullptr && stateHome[0] == '/')
-        return std::string(stateHome) + "/kestrion";
-    if (home != nullptr && home[0] == '/')
-        return std::string(home) + "/.local/state/kestrion";
-    return "";
+    return StateFolder::path(stateHome, home);
 }
 
 std::vector<ScoreEntry> ScoreTable::read(std::FILE* err) const {

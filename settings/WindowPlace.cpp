@@ -2,6 +2,8 @@
 // a small TOML file of the player's state folder from one run to the next.
 #include "settings/WindowPlace.h"
 
+#include "core/StateFolder.h"
+
 #include <toml++/toml.h>
 
 #include <unistd.h>
@@ -48,11 +50,8 @@ WindowPlace::WindowPlace(int width_, int height_)
     : width(width_), height(height_), left(0), top(0), placed(false), fullScreen(false) {}
 
 std::string WindowPlace::path(const char* stateHome, const char* home) {
-    if (stateHome != nullptr && stateHome[0] == '/')
-        return std::string(stateHome) + "/kestrion/" + fileName;
-    if (home != nullptr && home[0] == '/')
-        return std::string(home) + "/.local/state/kestrion/" + fileName;
-    return "";
+    const std::string folder = StateFolder::path(stateHome, home);
+    return folder.empty() ? "" : folder + "/" + fileName;
 }
 
 WindowPlace WindowPlace::parse(const std::string& text, const WindowPlace& fallback,

@@ -1,6 +1,7 @@
 // kestrion-scores' command line and start: each wrong option, database or data folder ends the
 // program with one line naming the problem and its status, before anything listens.
 #include "server/SqliteConnection.h"
+#include "server/support/ProgramRun.h"
 #include "server/support/ReplayFiles.h"
 #include "server/support/ServerProcess.h"
 
@@ -13,26 +14,8 @@
 
 namespace {
 
-struct Outcome {
-    int status;         // the exit status
-    std::string output; // standard output and error
-};
-
-Outcome runServer(const std::vector<std::string>& arguments) {
-    std::string command = std::string("'") + KESTRION_SCORES_BINARY + "'";
-    for (const std::string& argument : arguments)
-        command += " '" + argument + "'";
-    command += " 2>&1 </dev/null";
-    Outcome run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+ProgramRun runServer(const std::vector<std::string>& arguments) {
+    return ProgramRun::of(KESTRION_SCORES_BINARY, arguments);
 }
 
 TEST(ServerStartTest, AWrongStartSaysWhyInOneLine) {
@@ -85,7 +68,7 @@ TEST(ServerStartTest, AWrongStartSaysWhyInOneLine) {
          "cannot listen on 127.0.0.1:" + std::to_string(running.port)},
     };
     for (const auto& c : cases) {
-        const Outcome run = runServer(c.arguments);
+        const ProgramRun run = runServer(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
         // The problem is the first line; a usage error adds where to find help.
@@ -93,7 +76,7 @@ TEST(ServerStartTest, AWrongStartSaysWhyInOneLine) {
             static_cast<size_t>(std::count(run.output.begin(), run.output.end(), '\n'));
         EXPECT_EQ(lines, c.status == 2 ? 2u : 1u) << c.name << ": " << run.output;
     }
-    const Outcome help = runServer({"--help"});
+    const ProgramRun help = runServer({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--listen HOST:PORT"), std::string::npos) << help.output;
     EXPECT_EQ(help.output.find("--judge"), std::string::npos) << "the verifier's option is hidden";

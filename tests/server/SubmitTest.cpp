@@ -1,5 +1,6 @@
 // kestrion --submit against a real score server: the place and score the server found, the
 // server's reason, and a server that cannot be reached, each with its exit status.
+#include "server/support/ProgramRun.h"
 #include "server/support/ReplayFiles.h"
 #include "server/support/ServerProcess.h"
 #include "server/support/TestDatabase.h"
@@ -13,26 +14,8 @@
 
 namespace {
 
-struct Outcome {
-    int status;         // the exit status
-    std::string output; // standard output and error
-};
-
-Outcome submit(const std::vector<std::string>& arguments) {
-    std::string command = std::string("'") + KESTRION_BINARY + "'";
-    for (const std::string& argument : arguments)
-        command += " '" + argument + "'";
-    command += " 2>&1";
-    Outcome run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+ProgramRun submit(const std::vector<std::string>& arguments) {
+    return ProgramRun::of(KESTRION_BINARY, arguments);
 }
 
 TEST(SubmitTest, TheServerSaysThePlaceAndTheScoreOrWhyNot) {
@@ -46,7 +29,7 @@ TEST(SubmitTest, TheServerSaysThePlaceAndTheScoreOrWhyNot) {
     const std::string junk = ReplayFiles::scratch("junk.kreplay");
     ReplayFiles::write(junk, "GIF89a");
 
-    const Outcome ranked = submit({"--submit", hunt, "--name", "Ada", "--server", server.url()});
+    const ProgramRun ranked = submit({"--submit", hunt, "--name", "Ada", "--server", server.url()});
     EXPECT_EQ(ranked.status, 0) << ranked.output;
     char expected[160];
     std::snprintf(expected, sizeof expected,
@@ -86,7 +69,7 @@ TEST(SubmitTest, TheServerSaysThePlaceAndTheScoreOrWhyNot) {
          "is not a server's address"},
     };
     for (const auto& c : cases) {
-        const Outcome run = submit(c.arguments);
+        const ProgramRun run = submit(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
     }
@@ -95,7 +78,7 @@ TEST(SubmitTest, TheServerSaysThePlaceAndTheScoreOrWhyNot) {
     const std::string gone = server.url();
     server.signal(SIGKILL);
     server.wait();
-    const Outcome unreachable = submit({"--submit", hunt, "--name", "Ada", "--server", gone});
+    const ProgramRun unreachable = submit({"--submit", hunt, "--name", "Ada", "--server", gone});
     EXPECT_EQ(unreachable.status, 2) << unreachable.output;
     EXPECT_NE(unreachable.output.find("cannot reach the score server " + gone), std::string::npos)
         << unreachable.output;
