@@ -4,6 +4,7 @@
 
 #include "app/DataFolder.h"
 #include "app/GlutSetup.h"
+#include "app/WindowFrame.h"
 #include "app/WindowIdentity.h"
 #include "settings/WindowPlace.h"
 
@@ -26,9 +27,7 @@ WindowPlace windowed(GlutSetup::windowSize, GlutSetup::windowSize);
 // size of its drawing area.
 WindowPlace currentPlace() {
     WindowPlace place(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
-    place.left = glutGet(GLUT_WINDOW_X) - glutGet(GLUT_WINDOW_BORDER_WIDTH);
-    place.top = glutGet(GLUT_WINDOW_Y) - glutGet(GLUT_WINDOW_HEADER_HEIGHT);
-    place.placed = true;
+    place.placed = WindowFrame::corner(&place.left, &place.top);
     return place;
 }
 

@@ -416,11 +416,19 @@ TEST_F(EndToEndTest, TheWindowReopensAsItWasLeftUnlessGeometrySaysOtherwise) {
     screen >> screenWidth >> screenHeight;
     const std::string full = screenWidth + "x" + screenHeight;
 
-    // A first start, resized by the player.
+    // A first start, resized by the player, with another window over its corner when it ends.
     ASSERT_NO_FATAL_FAILURE(startGame(60, 380));
     output("xdotool windowsize " + window + " 640 480");
     ASSERT_TRUE(becomes(window, "640x480+60+380")) << geometryOf(window);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window cover =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 30, 350, 100, 100, 0, 0, 0);
+    XMapRaised(display, cover);
+    XSync(display, False);
     ASSERT_NO_FATAL_FAILURE(quit());
+    XDestroyWindow(display, cover);
+    XCloseDisplay(display);
     EXPECT_EQ(kept(), "640x480+60+380");
 
     // Without -geometry it opens there again, and goes full screen.

@@ -1,8 +1,9 @@
-// GameWindowFixture: the real game played through the X server it runs on: key presses with
+// GameWindowFixture: the real game played through an X server of the test's own: key presses with
 // xdotool, screenshots with ImageMagick's import.
 #pragma once
 
 #include "support/GameProcess.h"
+#include "support/PrivateDisplay.h"
 #include "support/ScreenShot.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,8 @@
 class GameWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs on an X server (xvfb-run)";
+        server.reset(new PrivateDisplay);
+        ASSERT_FALSE(server->display().empty()) << "Xvfb did not start";
         ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(KESTRION_DATA_DIR) / "ship.geo"));
         char pattern[] = "/tmp/kestrion-e2e-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -31,11 +33,9 @@ protected:
         std::filesystem::remove_all(scratch, ignored);
     }
 
-    // Without a window manager a window opens at the screen's top left corner unless told
-    // otherwise, and there the GL tests running alongside open and close theirs. So each game
-    // opens at a place of its own on the 1280 x 1024 screen, is raised before each shot, and the
-    // shot is cut from the whole screen (asking import for one window by id makes it walk a window
-    // tree that other tests are changing, which can fail).
+    // Each game opens at a place of its own on the 1280 x 1024 screen, where a test that starts
+    // several tells their windows apart; it is raised before each shot, and the shot is cut from
+    // the whole screen.
     Image screenshot() {
         output("xdotool windowraise " + window);
         return parsePpm(output("import -window root -crop " + area + " -depth 8 ppm:-"));
@@ -90,9 +90,8 @@ protected:
         const auto giveUp = Clock::now() + std::chrono::seconds(20);
         int relaunches = 3;
         while (window.empty() && Clock::now() < giveUp) {
-            // A busy Xvfb now and then refuses a connection while other tests hammer it with
-            // xdotool and import; that is the test machine's hiccup, not the game's, so the game
-            // is started again.
+            // Xvfb on a loaded machine has now and then refused a connection; that is the test
+            // machine's hiccup, not the game's, so the game is started again.
             if (relaunches > 0 && game->waitForExit(0) &&
                 game->errors().find("failed to open display") != std::string::npos) {
                 --relaunches;
@@ -140,6 +139,7 @@ protected:
     }
 
     std::string scratch; // a temporary folder of the test's own, removed after it
+    std::unique_ptr<PrivateDisplay> server; // outlives the game, which is ended first
     std::unique_ptr<GameProcess> game;
     std::string window;
     std::string area; // the window on the screen, as an X geometry WIDTHxHEIGHT+X+Y
