@@ -50,7 +50,9 @@ const struct {
     {"--submit", "FILE", "send the game in FILE to the score server of --server under --name",
      Option::submit},
     {"--name", "NAME", "the name a submitted game is ranked under", Option::name},
-    {"--server", "URL", "the score server to submit to (http://HOST:PORT)", Option::server},
+    {"--server", "URL",
+     "the score server to submit to (http://HOST:PORT); by default the settings' [scores] server",
+     Option::server},
     {"--write-settings", nullptr, "write the settings file with the defaults and exit",
      Option::writeSettings},
 };
@@ -180,8 +182,8 @@ CommandLine::CommandLine(int argc, const char* const* argv)
             fail(arg[0] == '-' ? std::string("unknown option '") + arg + "'"
                                : std::string("unexpected argument '") + arg + "'");
     }
-    if (action == submit && (submitName.empty() || submitServer.empty()))
-        fail("option '--submit' needs --name NAME and --server URL");
+    if (action == submit && submitName.empty())
+        fail("option '--submit' needs --name NAME");
 }
 
 void CommandLine::anchorFiles(const std::string& startFolder) {

@@ -37,9 +37,21 @@ int main(int argc, char** argv) {
     DataFolder::enter();
     if (commandLine.action == CommandLine::verify)
         return ReplayPlayer::verify(commandLine.replayFile, stdout, stderr);
-    if (commandLine.action == CommandLine::submit)
-        return ScoreClient::submit(commandLine.replayFile, commandLine.submitName,
-                                   commandLine.submitServer, stdout, stderr);
+    if (commandLine.action == CommandLine::submit) {
+        // A server is contacted only when the player names one: here, or in the settings.
+        const std::string server =
+            !commandLine.submitServer.empty()
+                ? commandLine.submitServer
+                : SettingsFile::read(SettingsFile::path(), stderr).scoreServer;
+        if (server.empty()) {
+            std::fputs("kestrion: option '--submit' needs --server URL, or a server under "
+                       "[scores] in the settings; see --help\n",
+                       stderr);
+            return 2;
+        }
+        return ScoreClient::submit(commandLine.replayFile, commandLine.submitName, server, stdout,
+                                   stderr);
+    }
     if (commandLine.action == CommandLine::replay) {
         // A replay that cannot be played, or whose game data is missing or other, is refused
         // before the window opens and before the live game would end on a missing model file.

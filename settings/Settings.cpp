@@ -1,5 +1,5 @@
-// Settings: the player's choices: the keys of every action, up and down inverted or not, and the
-// volume.
+// Settings: the player's choices: the keys of every action, up and down inverted or not, the
+// volume, and the score server the player sends games to.
 #include "settings/Settings.h"
 
 Settings Settings::active;
@@ -15,4 +15,18 @@ Action Settings::steer(Action action) const {
     if (action == Action::down)
         return Action::up;
     return action;
+}
+
+bool Settings::serverUrl(const std::string& url) {
+    if (url.empty())
+        return true;
+    if (url.size() > longestServer)
+        return false;
+    const size_t scheme = url.rfind("http://", 0) == 0 ? 7 : url.rfind("https://", 0) == 0 ? 8 : 0;
+    if (scheme == 0 || url.size() == scheme)
+        return false;
+    for (const char c : url)
+        if (c <= ' ' || c > '~')
+            return false;
+    return true;
 }

@@ -1,26 +1,36 @@
-// Settings: the player's choices: the keys of every action, up and down inverted or not, and the
-// volume.
+// Settings: the player's choices: the keys of every action, up and down inverted or not, the
+// volume, and the score server the player sends games to.
 #pragma once
 
 #include "settings/KeyBindings.h"
 
+#include <string>
+
 class Settings {
 public:
-    static constexpr int maxVolume = 100;     // percent
-    static constexpr int volumeStep = 10;     // percent, one press of a volume key
-    static constexpr int defaultVolume = 100; // percent: as loud as the game has always been
+    static constexpr int maxVolume = 100;         // percent
+    static constexpr int volumeStep = 10;         // percent, one press of a volume key
+    static constexpr int defaultVolume = 100;     // percent: as loud as the game has always been
+    static constexpr size_t longestServer = 2048; // characters of a score server's URL
 
     KeyBindings bindings;
-    bool invertUpDown; // the keys, buttons and sticks of up press down and those of down up
-    int volume;        // master volume, percent of full, 0 to maxVolume
+    bool invertUpDown;       // the keys, buttons and sticks of up press down and those of down up
+    int volume;              // master volume, percent of full, 0 to maxVolume
+    std::string scoreServer; // the score server's URL (http:// or https://); empty: none, and
+                             // nothing is ever sent
 
     Settings();
 
     // The action a press of the given one becomes: with up and down inverted, the one opposite.
     Action steer(Action action) const;
 
+    // Whether url can name a score server: empty (none), or http:// or https:// followed by at
+    // least one character, all of them printable ASCII but the space, at most longestServer.
+    static bool serverUrl(const std::string& url);
+
     bool operator==(const Settings& o) const {
-        return bindings == o.bindings && invertUpDown == o.invertUpDown && volume == o.volume;
+        return bindings == o.bindings && invertUpDown == o.invertUpDown && volume == o.volume &&
+               scoreServer == o.scoreServer;
     }
 
     // The settings the running game plays by: the defaults until the settings file is read.

@@ -25,6 +25,8 @@ const char* const controlsTable = "controls";
 const char* const soundTable = "sound";
 const char* const invertName = "invert_up_down";
 const char* const volumeName = "volume";
+const char* const scoresTable = "scores";
+const char* const serverName = "server";
 
 // One entry of a table, where the file has it.
 struct Entry {
@@ -68,8 +70,8 @@ public:
     void readRoot(const toml::table& root, Settings& settings) {
         for (const Entry& e : entriesOf(root)) {
             const toml::table* table = e.value->as_table();
-            const bool known =
-                e.name == keysTable || e.name == controlsTable || e.name == soundTable;
+            const bool known = e.name == keysTable || e.name == controlsTable ||
+                               e.name == soundTable || e.name == scoresTable;
             if (!known) {
                 report(e.line, "unknown setting '" + e.name + "'; ignored");
                 continue;
@@ -85,6 +87,8 @@ public:
                     readInvert(inner, settings);
                 else if (e.name == soundTable && inner.name == volumeName)
                     readVolume(inner, settings);
+                else if (e.name == scoresTable && inner.name == serverName)
+                    readServer(inner, settings);
                 else
                     report(inner.line,
                            "unknown setting '" + inner.name + "' in [" + e.name + "]; ignored");
@@ -165,6 +169,16 @@ private:
             report(e.line, std::string(volumeName) + " must be a whole number from 0 to " +
                                std::to_string(Settings::maxVolume) + "; it stays " +
                                std::to_string(settings.volume));
+    }
+
+    void readServer(const Entry& e, Settings& settings) {
+        const toml::value<std::string>* url = e.value->as_string();
+        if (url != nullptr && Settings::serverUrl(url->get()))
+            settings.scoreServer = url->get();
+        else
+            report(e.line, std::string(serverName) +
+                               " must be \"\" or a URL in quotes that begins http:// or "
+                               "https://; no server is kept");
     }
 
     // A key the file has given an action, and where.
@@ -318,6 +332,12 @@ std::string SettingsFile::text(const Settings& settings) {
            std::to_string(Settings::maxVolume) + "; the mute and volume keys change it while\n" +
            "# the game runs, until it ends.\n" + volumeName + " = " +
            formatted(static_cast<int64_t>(settings.volume)) + "\n";
+    out += "\n[" + std::string(scoresTable) +
+           "]\n"
+           "# The score server that kestrion --submit sends a game to when no --server is given,\n"
+           "# and that the browser's page offers to send ended games to: \"http://HOST:PORT\".\n"
+           "# \"\" names none, and the game sends nothing anywhere.\n" +
+           serverName + " = " + formatted(settings.scoreServer) + "\n";
     return out;
 }
 
@@ -332,7 +352,8 @@ std::string SettingsFile::keysHelp() {
     }
     text += "\nSettings: $XDG_CONFIG_HOME/kestrion/settings.toml (by default\n"
             "~/.config/kestrion/settings.toml) binds each action to keys of the player's own\n"
-            "(the names above are the file's), turns up and down around and sets the volume;\n"
+            "(the names above are the file's), turns up and down around, sets the volume and\n"
+            "names a score server for --submit;\n"
             "--write-settings writes it with the defaults, explained, where there is none.\n";
     return text;
 }

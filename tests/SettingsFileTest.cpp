@@ -118,6 +118,19 @@ TEST(SettingsFileTest, GoodAndBadLines) {
          "[sound]\nvolume = 0.5\n",
          {{2, "volume must be a whole number"}},
          [](Settings&) {}},
+        {"a score server",
+         "[scores]\nserver = \"https://scores.example:8443/kestrion\"\n",
+         {},
+         [](Settings& s) { s.scoreServer = "https://scores.example:8443/kestrion"; }},
+        {"servers that are no URL: none is kept",
+         "[scores]\nserver = \"scores.example:80\"\n[scores.x]\n",
+         {{2, "server must be \"\" or a URL in quotes that begins http:// or https://"},
+          {3, "unknown setting 'x' in [scores]"}},
+         [](Settings&) {}},
+        {"a server of the wrong kind, or with a space",
+         "scores.server = 8080\n",
+         {{1, "server must be"}},
+         [](Settings&) {}},
         {"invert not true or false",
          "[controls]\ninvert_up_down = \"yes\"\n",
          {{2, "invert_up_down must be true or false; it stays false"}},
@@ -168,6 +181,28 @@ TEST(SettingsFileTest, GoodAndBadLines) {
     }
 }
 
+// What the page and --submit would send a game to: a URL of the web, or nothing.
+TEST(SettingsFileTest, AScoreServerIsAnHttpUrlOrNone) {
+    const std::string longest = "http://" + std::string(Settings::longestServer - 7, 'a');
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"http://127.0.0.1:8080", true},
+        {"https://scores.example/k?x=1", true},
+        {longest, true},
+        {longest + "a", false},
+        {"http://", false},
+        {"https://", false},
+        {"HTTP://example", false},
+        {"ftp://example", false},
+        {"example:8080", false},
+        {"http://exa mple", false},
+        {"http://example\n", false},
+        {"http://ex\xC3\xA9", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Settings::serverUrl(c.first), c.second) << c.first;
+}
+
 TEST(SettingsFileTest, ThePathFollowsXdgConfigHomeThenHome) {
     EXPECT_EQ(SettingsFile::path("/cfg", "/home/u"), "/cfg/kestrion/settings.toml");
     EXPECT_EQ(SettingsFile::path("relative", "/home/u"), "/home/u/.config/kestrion/settings.toml");
@@ -185,6 +220,7 @@ TEST(SettingsFileTest, TheWrittenTextReadsBackTheSame) {
     odd.bindings.bind(Action::forwards, {Key::named("Up"), Key::named("F12"), Key::named("#")});
     odd.invertUpDown = true;
     odd.volume = 0;
+    odd.scoreServer = "http://127.0.0.1:8080/a\"b\\c";
     for (const Settings& settings : {Settings(), odd}) {
         const std::vector<std::string> lines = errorLines([&](std::FILE* err) {
             EXPECT_TRUE(SettingsFile::parse(SettingsFile::text(settings), "t", err) == settings);

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(SubmitTest, TheServerSaysThePlaceAndTheScoreOrWhyNot) {
         {"no name",
          {"--submit", hunt, "--server", server.url()},
          2,
-         "option '--submit' needs --name NAME and --server URL"},
+         "option '--submit' needs --name NAME"},
         {"not an address",
          {"--submit", hunt, "--name", "Ada", "--server", "localhost:1"},
          2,
@@ -73,6 +74,25 @@ TEST(SubmitTest, TheServerSaysThePlaceAndTheScoreOrWhyNot) {
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
     }
+
+    // Without --server, the settings' server, and none at all without one there.
+    const std::string config = ReplayFiles::scratch("config");
+    std::filesystem::create_directories(config + "/kestrion");
+    ReplayFiles::write(config + "/kestrion/settings.toml",
+                       "[scores]\nserver = \"" + server.url() + "\"\n");
+    const ProgramRun bySettings = ProgramRun::of(
+        "env", {"XDG_CONFIG_HOME=" + config, KESTRION_BINARY, "--submit", hunt, "--name", "Ada"});
+    EXPECT_EQ(bySettings.status, 1) << bySettings.output;
+    EXPECT_NE(bySettings.output.find("(409): the same replay was submitted before"),
+              std::string::npos)
+        << bySettings.output;
+    const ProgramRun noServer =
+        ProgramRun::of("env", {"XDG_CONFIG_HOME=" + config + "/none", KESTRION_BINARY, "--submit",
+                               hunt, "--name", "Ada"});
+    EXPECT_EQ(noServer.status, 2) << noServer.output;
+    EXPECT_NE(noServer.output.find("needs --server URL, or a server under [scores]"),
+              std::string::npos)
+        << noServer.output;
 
     // Once the server is gone, its address no longer answers.
     const std::string gone = server.url();
