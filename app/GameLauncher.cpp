@@ -235,7 +235,7 @@ void GameLauncher::toggleHelp() {
 
 void GameLauncher::keysChanged() {
     const KeyBindings& keys = Settings::active.bindings;
-    const auto firstOf = [&keys](Action action, const char* none) {
+    const auto firstOf = [&](Action action, const char* none) {
         return keys.keysOf(action).empty() ? std::string(none) : keys.keysOf(action).front().name();
     };
     KeyLabels::continueKey = firstOf(Action::continueGame, "the continue key");
