@@ -5,7 +5,11 @@
 #include "replay/ReplayFormat.h"
 #include "replay/StateHash.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 ReplayRecorder::ReplayRecorder(const int* keys_, int keyCount, std::FILE* err_)
     : keys(keys_), afterTaken(static_cast<size_t>(keyCount), 0), err(err_), frameCount(0),
@@ -88,4 +92,33 @@ void ReplayRecorder::finish() {
         StateHash::of(lastRoot, lastPlayer, afterTaken.data(), static_cast<int>(afterTaken.size()));
     if (!writer.end(frameCount, state))
         failed();
+}
+
+bool ReplayRecorder::copyFinished(const std::string& path, std::string* problem) const {
+    if (!writer.isOpen()) {
+        *problem = "the game is not being recorded";
+        return false;
+    }
+    // Every frame played is in the file already: the writer holds nothing back.
+    std::ifstream in(writer.path, std::ios::binary);
+    if (!in.is_open()) {
+        *problem = writer.path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        *problem = writer.path + ": cannot be read";
+        return false;
+    }
+    bytes +=
+        ReplayWriter::endRecord(frameCount, StateHash::of(lastRoot, lastPlayer, afterTaken.data(),
+                                                          static_cast<int>(afterTaken.size())));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        *problem = path + ": cannot be written";
+        return false;
+    }
+    return true;
 }

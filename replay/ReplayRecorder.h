@@ -30,6 +30,11 @@ public:
     // Writes the end record with the state of the last frame played and closes the file.
     void finish();
 
+    // Writes to path the replay as finish would leave it now, while recording goes on: the game so
+    // far, whole, for a score server, which refuses a replay cut short. False, with problem set,
+    // when not recording or the file cannot be read or written.
+    bool copyFinished(const std::string& path, std::string* problem) const;
+
     std::uint64_t frames() const; // frames recorded
 
 private:

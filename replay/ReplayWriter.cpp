@@ -52,11 +52,15 @@ bool ReplayWriter::checkpoint(std::uint64_t frames, std::uint64_t stateHash) {
     return write(record);
 }
 
-bool ReplayWriter::end(std::uint64_t frames, std::uint64_t stateHash) {
+std::string ReplayWriter::endRecord(std::uint64_t frames, std::uint64_t stateHash) {
     std::string record;
     ReplayFormat::putNumber(record, frames << ReplayFormat::kindBits | ReplayFormat::end);
     ReplayFormat::putBytes(record, stateHash, 8);
-    const bool written = write(record);
+    return record;
+}
+
+bool ReplayWriter::end(std::uint64_t frames, std::uint64_t stateHash) {
+    const bool written = write(endRecord(frames, stateHash));
     close();
     return written;
 }

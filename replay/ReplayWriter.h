@@ -28,6 +28,7 @@ public:
     bool checkpoint(std::uint64_t frames, std::uint64_t stateHash);
     // The last record: the frames played and the state they ended in. Closes the file.
     bool end(std::uint64_t frames, std::uint64_t stateHash);
+    static std::string endRecord(std::uint64_t frames, std::uint64_t stateHash);
     void close();
 
 private:

@@ -227,8 +227,15 @@ TEST_F(ReplayTest, ARecordedGamePlaysBackToTheSameState) {
     const std::uint64_t live =
         StateHash::of(game->sceneRoot, game->player, game->keys, GlutWindow::keyCount);
     game->keys['q'] = 1; // pressed after the last frame: never played
+    // The game so far, finished while it records on, is the very file finished then.
+    std::string problem;
+    ASSERT_TRUE(GameLauncher::recording()->copyFinished(scratch + "/copy.kreplay", &problem))
+        << problem;
+    EXPECT_FALSE(GameLauncher::recording()->copyFinished(scratch + "/no/such/folder", &problem));
+    EXPECT_NE(problem.find("cannot be written"), std::string::npos) << problem;
     GameLauncher::stopRecording();
     GameLauncher::stop();
+    EXPECT_EQ(readFile(scratch + "/copy.kreplay"), readFile(path));
 
     const Verdict v = verify(path);
     EXPECT_EQ(v.status, 0) << v.err;

@@ -28,8 +28,10 @@ void KeptGames::frameEnded(const SpaceObject*, const PlayerShip*) {
     if (over == wasOver)
         return;
     wasOver = over;
-    EM_ASM({
-        if (typeof Module.kestrionGamesChanged == 'function')
-            Module.kestrionGamesChanged();
-    });
+    EM_ASM(
+        {
+            if (typeof Module.kestrionGamesChanged == 'function')
+                Module.kestrionGamesChanged($0 != 0);
+        },
+        over ? 1 : 0);
 }

@@ -1,6 +1,7 @@
 // KeptGames: tells the page when the game's state folder has something new worth keeping, so
 // that it stores the folder in the browser: a game that has ended (and entered the score table),
-// and a new game begun (the last one's replay is whole).
+// and a new game begun (the last one's replay is whole). The page hears it as
+// Module.kestrionGamesChanged(over).
 #pragma once
 
 #include "objects/FrameObserver.h"

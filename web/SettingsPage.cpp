@@ -1,6 +1,6 @@
 // SettingsPage: what the page's settings dialog asks of the game: the actions and their keys,
-// rebinding by the next key pressed, up and down inverted, the volume, and the settings as the
-// settings file's text, which the page keeps and hands back at the next visit.
+// rebinding by the next key pressed, up and down inverted, the volume, the score server, and the
+// settings as the settings file's text, which the page keeps and hands back at the next visit.
 #include "app/ActionInput.h"
 #include "app/GameLauncher.h"
 #include "settings/SettingsFile.h"
@@ -82,6 +82,20 @@ EMSCRIPTEN_KEEPALIVE void kestrionSetVolume(int percent) {
         return;
     Settings::active.volume = percent;
     GameLauncher::setVolume(percent);
+}
+
+// The score server the page sends ended games to; empty for none.
+EMSCRIPTEN_KEEPALIVE const char* kestrionScoreServer() {
+    return hand(Settings::active.scoreServer);
+}
+
+// 1 when url names a score server (or none, empty) and is now the setting; 0, changing nothing,
+// when it is no http:// or https:// address.
+EMSCRIPTEN_KEEPALIVE int kestrionSetScoreServer(const char* url) {
+    if (url == nullptr || !Settings::serverUrl(url))
+        return 0;
+    Settings::active.scoreServer = url;
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void kestrionResetSettings() {

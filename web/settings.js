@@ -1,5 +1,5 @@
-// Kestrion's settings in the page: the keys of every action, inverted up and down and the volume,
-// in a dialog under the canvas, kept in the browser (localStorage) as the text of the settings file
+// Kestrion's settings in the page: the keys of every action, inverted up and down, the volume and
+// the score server, in a dialog under the canvas, kept in the browser (localStorage) as the text of the settings file
 // the desktop game reads, which the game reads here too. Also hands the game the keys the
 // browser's GLUT leaves out, and keeps the keys typed into the dialog away from the game.
 'use strict';
@@ -49,6 +49,7 @@
     const volume = document.getElementById('settings-volume');
     const volumeText = document.getElementById('settings-volume-text');
     const reset = document.getElementById('settings-reset');
+    const server = document.getElementById('settings-server');
     const status = document.getElementById('settings-status');
     if (!section) return;
 
@@ -77,6 +78,7 @@
       invert.checked = game('_kestrionInvert') === 1;
       volume.value = String(game('_kestrionVolume'));
       showVolume();
+      if (server) server.value = text(game('_kestrionScoreServer'));
     }
     function showVolume() {
       volumeText.textContent = volume.value + ' %';
@@ -147,12 +149,25 @@
         showVolume();
         save();
       });
+      if (server) server.addEventListener('change', function () {
+        const url = server.value.trim();
+        if (Module.ccall('kestrionSetScoreServer', 'number', ['string'], [url]) !== 1) {
+          say('A score server\'s address begins http:// or https://; the page keeps ' +
+            (text(game('_kestrionScoreServer')) || 'none'));
+        } else {
+          save();
+          say(url ? 'Ended games can be sent to ' + url : 'No score server: games are sent nowhere');
+        }
+        refresh();
+        document.dispatchEvent(new Event('kestrion-settings-changed'));
+      });
       reset.addEventListener('click', function () {
         stopRebinding();
         game('_kestrionResetSettings');
         refresh();
         keepText(null);
         say('The default settings');
+        document.dispatchEvent(new Event('kestrion-settings-changed'));
       });
       // Working the settings pauses the game; a click on the game or its pause key goes on. The
       // volume keys may have moved the volume meanwhile.

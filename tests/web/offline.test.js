@@ -14,7 +14,7 @@ const webDir = process.env.KESTRION_WEB_DIR || path.resolve(__dirname, '../../bu
 const offlineSource = path.resolve(__dirname, '../../web/offline');
 const builtFiles = ['kestrion.html', 'kestrion.js', 'kestrion.wasm', 'kestrion.data',
   'kestrion.webmanifest', 'offline.js', 'service-worker.js', 'icons', 'replay.js', 'scores.js',
-  'settings.js', 'controls.js', 'controls.css'];
+  'settings.js', 'submit.js', 'controls.js', 'controls.css'];
 for (const file of builtFiles)
   assert.ok(fs.existsSync(path.join(webDir, file)), `${file} missing in ${webDir}: run make web`);
 const font = loadFont(webDir);

@@ -4,7 +4,7 @@
 // file handling runs on the browser's file system: a damaged table set aside, the replay kept.
 'use strict';
 const assert = require('node:assert/strict');
-const { spawnSync } = require('node:child_process');
+const { spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -36,12 +36,45 @@ function shownTable() {
   });
 }
 
+// A real score server of the desktop build, on a free port of 127.0.0.1 with its table in a
+// scratch folder; null without the desktop build.
+async function startScoreServer() {
+  const native = process.env.KESTRION_NATIVE_BINARY;
+  if (!native) return null;
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrion-scores-'));
+  const child = spawn(path.join(path.dirname(native), 'kestrion-scores'), ['--listen', '127.0.0.1:0',
+    '--db', 'sqlite:' + path.join(folder, 'scores.db'), '--data', process.env.KESTRION_NATIVE_DATA,
+    '--rate', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  // Its first line says where it listens.
+  const url = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const m = /http:\/\/127\.0\.0\.1:\d+/.exec(text);
+      if (m) resolve(m[0]);
+    });
+    child.on('exit', (code) => reject(new Error('kestrion-scores ended with ' + code + ': ' + text)));
+  });
+  return {
+    url,
+    stop() {
+      child.kill('SIGTERM');
+      fs.rmSync(folder, { recursive: true, force: true });
+    },
+  };
+}
+
 let session;
+let scoreServer = null;
 before(async () => {
   // One profile for every page, as in a player's browser: the pages share IndexedDB and locks.
   session = await openSession('chromium', webDir, { keepProfile: true });
+  scoreServer = await startScoreServer();
 });
-after(async () => { if (session) await session.close(); });
+after(async () => {
+  if (session) await session.close();
+  if (scoreServer) scoreServer.stop();
+});
 
 test('a game played to its end is kept across a reload, and its kept replay proves its score',
   { timeout: 6 * patience }, async () => {
@@ -66,6 +99,15 @@ test('a game played to its end is kept across a reload, and its kept replay prov
       /open in another tab/);
     await second.close();
 
+    // The settings name the score server; nothing is offered while the game goes on.
+    if (scoreServer) {
+      const { page } = game.native;
+      await page.fill('#settings-server', scoreServer.url);
+      await page.dispatchEvent('#settings-server', 'change');
+      assert.equal(await game.evaluate(() => document.getElementById('send-game').hidden), true);
+      await page.click('#canvas'); // working the settings paused the game; the canvas goes on
+    }
+
     // Without a key the ship falls into the sun; 's' brings it back until no life is left, unless
     // the planets and the enemies' own photons take the six enemy ships first.
     const deadline = Date.now() + 4 * patience;
@@ -88,6 +130,27 @@ test('a game played to its end is kept across a reload, and its kept replay prov
     assert.match(entry.link, /^\?stored=kept%2F[\d_-]+\.kreplay$/);
     assert.match(await game.evaluate(() => document.querySelector('#score-rows a').textContent),
       /^Watch the game in place 1$/);
+    // The ended game is offered to the score server, which plays it again and finds the score the
+    // table lists.
+    if (scoreServer) {
+      const { page } = game.native;
+      await game.waitFor(() => !document.getElementById('send-game').hidden, null,
+        'the page to offer the ended game');
+      assert.equal(await game.evaluate(() => document.getElementById('send-server').textContent),
+        scoreServer.url);
+      await page.fill('#send-name', 'Ada');
+      await page.click('#send-button');
+      await game.waitFor(() => /^(Place|The score server|Cannot)/.test(
+        document.getElementById('send-result').textContent), null, 'the server\'s answer', patience);
+      const said = await game.evaluate(() => document.getElementById('send-result').textContent);
+      assert.match(said, new RegExp(`^Place 1 on ${scoreServer.url}: ${claimed[0]} points, ` +
+        `${claimed[1]} shot down, \\d+\\.\\d{3} s of play, ${claimed[2]} lives left \\(entry 1\\)$`));
+      assert.equal(await game.evaluate(() => document.getElementById('send-button').disabled), true,
+        'sent once');
+      const listed = await (await fetch(scoreServer.url + '/v1/scores')).json();
+      assert.deepEqual(listed.scores.map((e) => [e.name, e.score, e.shot_down, e.lives]),
+        [['Ada', ...claimed]]);
+    }
     await game.evaluate(() => window.kestrionScores.store());
 
     await game.reload();
@@ -133,6 +196,8 @@ test('a game played to its end is kept across a reload, and its kept replay prov
     const replay = await game.evaluate(() => window.kestrionReplay());
     assert.deepEqual([replay.score, replay.shotDown, replay.lives], claimed);
     assert.match(replay.end, /^(won|lost)$/);
+    assert.equal(await game.evaluate(() => document.getElementById('send-game').hidden), true,
+      'a game watched is not offered to the score server');
     assert.deepEqual(await game.errors(), []);
     await game.close();
   });

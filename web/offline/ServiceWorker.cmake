@@ -7,7 +7,7 @@ foreach(var ROOT TEMPLATE OUTPUT)
 endforeach()
 
 set(names kestrion.html kestrion.js kestrion.wasm kestrion.data kestrion.webmanifest offline.js replay.js
-    scores.js settings.js controls.js controls.css)
+    scores.js settings.js submit.js controls.js controls.css)
 file(GLOB icons RELATIVE ${ROOT} ${ROOT}/icons/kestrion-*.png)
 list(SORT icons COMPARE NATURAL)
 list(APPEND names ${icons})
