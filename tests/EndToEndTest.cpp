@@ -16,7 +16,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -439,17 +438,23 @@ TEST_F(EndToEndTest, TheWindowReopensAsItWasLeftUnlessGeometrySaysOtherwise) {
     ASSERT_NO_FATAL_FAILURE(quit());
     EXPECT_EQ(kept(), "640x480+60+380 full screen") << "full screen keeps the window's own size";
 
-    // Full screen again, and back to the kept window with F11. This run's window is the new one
-    // that covers the screen.
-    std::istringstream before(output("xdotool search --name '^Kestrion$'"));
-    const std::set<std::string> earlier(std::istream_iterator<std::string>(before),
+    // Full screen again, and back to the kept window with F11. This run's window is the one that
+    // covers the screen, once the last run's is gone: the server may give the new window the old
+    // one's id.
+    auto kestrionWindows = [] {
+        std::istringstream ids(output("xdotool search --name '^Kestrion$'"));
+        return std::vector<std::string>(std::istream_iterator<std::string>(ids),
                                         std::istream_iterator<std::string>{});
+    };
+    const auto gone = Clock::now() + std::chrono::seconds(10);
+    while (!kestrionWindows().empty() && Clock::now() < gone)
+        pause(100);
+    ASSERT_TRUE(kestrionWindows().empty()) << "the last run's window stayed";
     game.reset(new GameProcess(KESTRION_BINARY, KESTRION_DATA_DIR, scratch + "/stderr.txt"));
     const auto giveUp = Clock::now() + std::chrono::seconds(20);
     while (window.empty() && Clock::now() < giveUp) {
-        std::istringstream ids(output("xdotool search --name '^Kestrion$'"));
-        for (std::string id; window.empty() && ids >> id;)
-            if (!earlier.count(id) && geometryOf(id).rfind(full + "+", 0) == 0)
+        for (const std::string& id : kestrionWindows())
+            if (window.empty() && geometryOf(id).rfind(full + "+", 0) == 0)
                 window = id;
         pause(100);
     }

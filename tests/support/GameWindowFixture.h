@@ -82,6 +82,10 @@ protected:
                        const std::string& folder = KESTRION_DATA_DIR,
                        const std::vector<std::pair<std::string, std::string>>& environment = {}) {
         area = expected;
+        // A window of an earlier game there goes first: the server may give the new window its id.
+        const auto gone = Clock::now() + std::chrono::seconds(10);
+        while (!windowsAt(area).empty() && Clock::now() < gone)
+            pause(100);
         const auto launch = [&] {
             game.reset(
                 new GameProcess(binary, folder, scratch + "/stderr.txt", arguments, environment));
@@ -97,11 +101,10 @@ protected:
                 --relaunches;
                 launch();
             }
-            std::istringstream ids(output("xdotool search --name '^Kestrion$'"));
-            for (std::string id; window.empty() && std::getline(ids, id);)
-                if (geometryOf(id) == area)
-                    window = id;
-            if (window.empty())
+            const std::vector<std::string> found = windowsAt(area);
+            if (!found.empty())
+                window = found.front();
+            else
                 pause(100);
         }
         ASSERT_FALSE(window.empty())
@@ -113,6 +116,16 @@ protected:
             pause(100);
         }
         FAIL() << "the game never showed its crosshair at " << area;
+    }
+
+    // The windows titled "Kestrion" at the given X geometry.
+    static std::vector<std::string> windowsAt(const std::string& geometry) {
+        std::vector<std::string> found;
+        std::istringstream ids(output("xdotool search --name '^Kestrion$'"));
+        for (std::string id; std::getline(ids, id);)
+            if (geometryOf(id) == geometry)
+                found.push_back(id);
+        return found;
     }
 
     // How many of the crosshair's four arms are drawn in white around the window's centre.

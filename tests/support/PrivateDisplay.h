@@ -2,7 +2,9 @@
 // process and every program it starts draw on while it lives.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +25,15 @@ public:
         pid = fork();
         if (pid == 0) {
             close(pipeEnds[0]);
+            // A test process that dies without its destructors takes the server with it, and the
+            // server holds none of the test's output open, which the test runner reads to its end.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int nowhere = open("/dev/null", O_RDWR);
+            if (nowhere >= 0) {
+                dup2(nowhere, STDIN_FILENO);
+                dup2(nowhere, STDOUT_FILENO);
+                dup2(nowhere, STDERR_FILENO);
+            }
             execlp("Xvfb", "Xvfb", "-displayfd", writeEnd.c_str(), "-screen", "0", "1280x1024x24",
                    "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
