@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "app/GlutSetup.h"
 #include "app/GlutWindow.h"
+#include "app/ScreenNotes.h"
 #include "assets/Texture.h"
 #include "objects/Explosion.h"
 #include "objects/FrameObserver.h"
@@ -91,7 +92,8 @@ void pressScriptedKeys(GlutWindow* window, int frame) {
 }
 
 struct Timings {
-    std::vector<double> sim, frame, cpu; // microseconds per frame
+    std::vector<double> sim, frame, cpu;        // microseconds per frame
+    std::vector<double> frameHidden, cpuHidden; // microseconds per frame drawn without the overlay
     std::vector<double> sound; // microseconds per frame of the sound, or of the recording, if on
 };
 
@@ -131,6 +133,19 @@ public:
     double spent = 0.0; // microseconds in the last frame
 };
 
+// Holds a volume note and the first seconds' help key up for the whole run, as a player sees them
+// who turns the volume at the start of a game.
+class NoteHolder : public FrameObserver {
+public:
+    explicit NoteHolder(ScreenNotes* notes_) : notes(notes_) {}
+    void frameStarting(float) override {
+        notes->note("Volume 70 %");
+        notes->startGame();
+    }
+    void frameSimulated(const SpaceObject*, const PlayerShip*) override {}
+    ScreenNotes* notes;
+};
+
 struct Load {
     int photons;    // live photons kept in the scene
     int explosions; // live explosions kept in the scene
@@ -162,8 +177,11 @@ void topUp(SceneView* game, const Load& load, unsigned& seed) {
             new Explosion(Vec4(next() * 4.0f, next() * 4.0f, 5.0f + next(), 1.0f)));
 }
 
+// With an overlay to pair, it is drawn on every other frame only, and the frames without it are
+// kept apart: both halves come from the same stretch of play, so their difference is the
+// overlay's cost and not that of a scene that changed between two runs.
 Timings run(SceneView* game, int frames, const Load& load, TimedObserver* sound = nullptr,
-            TimedRecorder* recorder = nullptr) {
+            TimedRecorder* recorder = nullptr, Overlay* paired = nullptr) {
     Timings t;
     game->watch(sound);
     game->watch(recorder);
@@ -171,14 +189,19 @@ Timings run(SceneView* game, int frames, const Load& load, TimedObserver* sound 
     for (int frame = 0; frame < frames; ++frame) {
         pressScriptedKeys(game, frame);
         topUp(game, load, seed);
+        const bool shown = paired == nullptr || frame % 2 == 0;
+        if (paired != nullptr && shown)
+            game->showOverlay(paired);
         const double cpuStart = cpuMicros();
         const Clock::time_point start = Clock::now();
         game->simulate(frameDt);
         t.sim.push_back(microsSince(start));
         game->render();
         glFinish();
-        t.frame.push_back(microsSince(start));
-        t.cpu.push_back(cpuMicros() - cpuStart);
+        (shown ? t.frame : t.frameHidden).push_back(microsSince(start));
+        (shown ? t.cpu : t.cpuHidden).push_back(cpuMicros() - cpuStart);
+        if (paired != nullptr)
+            game->hideOverlay(paired);
         if (sound != nullptr)
             t.sound.push_back(sound->spent);
         if (recorder != nullptr)
@@ -208,16 +231,22 @@ std::string frameJson(const Timings& t) {
     return "\"frame_us\": " + json(summarise(t.frame)) + ", \"cpu_us\": " + json(summarise(t.cpu));
 }
 
+std::string hiddenJson(const Timings& t) {
+    return "\"frame_us\": " + json(summarise(t.frameHidden)) +
+           ", \"cpu_us\": " + json(summarise(t.cpuHidden));
+}
+
+ScorePanel gameScore(nullptr); // the score the game keeps and shows, as in the game played
+
 // Builds the game in the open window. GLUT events are never processed here, so the game is told
 // the window's size as the window system's first reshape tells it in the running game: viewport
 // and projection follow the window. The score watches it and is drawn over it, as in the game
 // played (entering no table).
 Game* buildGame(int width, int height) {
-    static ScorePanel score(nullptr);
     Game* game = new Game();
     game->reshape(width, height);
-    game->watch(&score);
-    game->showOverlay(&score);
+    game->watch(&gameScore);
+    game->showOverlay(&gameScore);
     return game;
 }
 
@@ -353,18 +382,22 @@ int main(int argc, char** argv) {
     const double startupMs = microsSince(launch) / 1000.0;
 
     const Timings play = run(game, frames, Load{0, 0});
+    // The score's corners drawn on every other frame (it keeps watching throughout), then the
+    // volume note and the help key over them, held up for the whole run.
+    game->hideOverlay(&gameScore);
+    const Timings playScored = run(game, frames, Load{0, 0}, nullptr, nullptr, &gameScore);
+    game->showOverlay(&gameScore);
+    ScreenNotes notes;
+    NoteHolder holder(&notes);
+    game->watch(&holder);
+    game->watch(&notes);
+    const Timings playNoted = run(game, frames, Load{0, 0}, nullptr, nullptr, &notes);
+    game->unwatch(&holder);
+    game->unwatch(&notes);
+
     const Timings empty = runEmpty(frames);
     const Timings stress = run(game, frames, Load{stressPhotons, stressExplosions});
     const Timings crowd = run(game, frames, Load{crowdPhotons, 0});
-    // The game as the player sees it: its score kept and shown over the scene in the corners.
-    ScorePanel panel(nullptr);
-    game->watch(&panel);
-    game->showOverlay(&panel);
-    const Timings playScored = run(game, frames, Load{0, 0});
-    game->unwatch(&panel);
-    game->hideOverlay(&panel);
-    // The same game again without it, as warm as the run before: the difference is the score's.
-    const Timings playUnscored = run(game, frames, Load{0, 0});
 
     // The game and the stress scene recorded into a replay file, as every game is.
     char replayPath[] = "/tmp/kestrion-bench-XXXXXX";
@@ -422,6 +455,7 @@ int main(int argc, char** argv) {
     };
     row("game", play);
     row("game+scr", playScored);
+    row("game+nts", playNoted);
     row("empty", empty);
     row("stress", stress);
     row("crowd", crowd);
@@ -434,10 +468,14 @@ int main(int argc, char** argv) {
         playSoundOnly.max, stressSoundOnly.p50, stressSoundOnly.p99, stressSoundOnly.max);
     std::printf("large (%d x %d): %s\nmodel: %s\n", largeWidth, largeHeight, large.c_str(),
                 model.c_str());
-    std::printf("score shown: frame p50 %.1f us and cpu p50 %.1f us, against %.1f us and %.1f us "
-                "without it in the run just after\n",
-                summarise(playScored.frame).p50, summarise(playScored.cpu).p50,
-                summarise(playUnscored.frame).p50, summarise(playUnscored.cpu).p50);
+    auto shownAgainstHidden = [](const char* what, const Timings& t) {
+        std::printf("%s: frame p50 %.1f us and cpu p50 %.1f us drawn, against %.1f us and %.1f us "
+                    "on the frames between without it\n",
+                    what, summarise(t.frame).p50, summarise(t.cpu).p50,
+                    summarise(t.frameHidden).p50, summarise(t.cpuHidden).p50);
+    };
+    shownAgainstHidden("score's corners", playScored);
+    shownAgainstHidden("notes (volume, help key) over them", playNoted);
     std::printf("game / empty frame (p50): %.2f; live textures at the end: %d\n",
                 playFrame.p50 / emptyFrame.p50, liveTextures);
     std::printf("recording (%s): game sim p50 %.1f us, of which recording %.2f / %.2f / %.2f us "
@@ -456,7 +494,9 @@ int main(int argc, char** argv) {
         "\"sound\": {\"on\": %s, \"voices\": %d, \"game\": {\"sim_us\": %s, %s, "
         "\"sound_us\": %s}, \"stress\": {\"sim_us\": %s, %s, \"sound_us\": %s}}, "
         "\"record\": {\"game\": {\"sim_us\": %s, \"record_us\": %s}, "
-        "\"stress\": {\"sim_us\": %s, \"record_us\": %s}, \"bytes_per_frame\": %.2f}}\n",
+        "\"stress\": {\"sim_us\": %s, \"record_us\": %s}, \"bytes_per_frame\": %.2f}, "
+        "\"overlays\": {\"score\": {\"shown\": {%s}, \"hidden\": {%s}}, "
+        "\"notes\": {\"shown\": {%s}, \"hidden\": {%s}}}}\n",
         frames, frameDt, startupMs, json(summarise(play.sim)).c_str(), frameJson(play).c_str(),
         frameJson(empty).c_str(), json(summarise(stress.sim)).c_str(), frameJson(stress).c_str(),
         json(summarise(crowd.sim)).c_str(), frameJson(crowd).c_str(), large.c_str(), model.c_str(),
@@ -466,6 +506,7 @@ int main(int argc, char** argv) {
         frameJson(stressSound).c_str(), json(stressSoundOnly).c_str(),
         json(summarise(playRecorded.sim)).c_str(), json(summarise(playRecorded.sound)).c_str(),
         json(summarise(stressRecorded.sim)).c_str(), json(summarise(stressRecorded.sound)).c_str(),
-        replayBytesPerFrame);
+        replayBytesPerFrame, frameJson(playScored).c_str(), hiddenJson(playScored).c_str(),
+        frameJson(playNoted).c_str(), hiddenJson(playNoted).c_str());
     return 0;
 }

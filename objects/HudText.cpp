@@ -80,35 +80,53 @@ float HudText::widthOf(const char* text) {
 }
 
 void HudText::draw(float x, float y, const char* text, Align align) {
-    const std::string line(text, strnlen(text, lineLength));
+    draw({Line{x, y, text, align}});
+}
+
+void HudText::draw(const std::vector<Line>& lines) {
     const auto& size = sizes[sizeFor(width, height)];
-    const float textWidth = widthOf(line.c_str());
-    if (align == right)
-        x -= textWidth;
-    else if (align == centre)
-        x -= textWidth * 0.5f;
     const float padX = 3.0f / width;  // backing beyond the text, pixels over the window's width
     const float padY = 1.0f / height; // pixels over the window's height
-    const float top = y + static_cast<float>(size.ascentPixels) / height + padY;
-    const float bottom = y - static_cast<float>(size.descentPixels) / height - padY;
-    const float backingAlpha = 0.7f; // dark enough to read white on the sun's glare
+    const float backingAlpha = 0.7f;  // dark enough to read white on the sun's glare
+    struct Placed {
+        float left, right, top, bottom, baseline;
+        std::string text;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(lines.size());
+    for (const Line& line : lines) {
+        std::string text(line.text.c_str(), strnlen(line.text.c_str(), lineLength));
+        const float textWidth = widthOf(text.c_str());
+        float x = line.x;
+        if (line.align == right)
+            x -= textWidth;
+        else if (line.align == centre)
+            x -= textWidth * 0.5f;
+        placed.push_back({x, x + textWidth, line.y + static_cast<float>(size.ascentPixels) / height,
+                          line.y - static_cast<float>(size.descentPixels) / height, line.y,
+                          std::move(text)});
+    }
 
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.0f, 0.0f, 0.0f, backingAlpha);
     glBegin(GL_QUADS);
-    glVertex2f(x - padX, bottom);
-    glVertex2f(x + textWidth + padX, bottom);
-    glVertex2f(x + textWidth + padX, top);
-    glVertex2f(x - padX, top);
+    for (const Placed& p : placed) {
+        glVertex2f(p.left - padX, p.bottom - padY);
+        glVertex2f(p.right + padX, p.bottom - padY);
+        glVertex2f(p.right + padX, p.top + padY);
+        glVertex2f(p.left - padX, p.top + padY);
+    }
     glEnd();
     glDisable(GL_BLEND);
     glColor3f(1.0f, 1.0f, 1.0f);
-    glRasterPos2f(x, y);
-    // A whole line at once: in the browser a line is one draw, where a glyph at a time costs a
-    // draw each.
-    glutBitmapString(chosen, reinterpret_cast<const unsigned char*>(line.c_str()));
+    for (const Placed& p : placed) {
+        glRasterPos2f(p.left, p.baseline);
+        // A whole line at once: in the browser a line is one draw, where a glyph at a time costs
+        // a draw each.
+        glutBitmapString(chosen, reinterpret_cast<const unsigned char*>(p.text.c_str()));
+    }
     glEnable(GL_DEPTH_TEST);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class HudText {
 public:
@@ -22,6 +23,15 @@ public:
     // Draws text with its baseline at y, its left edge, right edge or middle at x (0..1 across the
     // window, 0..1 up it), over everything drawn before it. At most 80 characters are drawn.
     static void draw(float x, float y, const char* text, Align align = left);
+
+    // Several lines drawn as draw() draws each, their backings in one batch and their texts after:
+    // one change of state for them all, which the browser pays for in calls.
+    struct Line {
+        float x, y; // as draw() takes them
+        std::string text;
+        Align align;
+    };
+    static void draw(const std::vector<Line>& lines);
 
     // "m:ss" of a time of play, milliseconds.
     static std::string clock(std::uint64_t milliseconds);

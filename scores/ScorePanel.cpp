@@ -62,16 +62,16 @@ void ScorePanel::draw() {
     const float lineHeight = HudText::lineHeight();
     const float top = 1.0f - margin - lineHeight * 0.8f;
     const float bottom = margin + lineHeight * 0.3f;
-    char text[64];
-    std::snprintf(text, sizeof text, "Score %d", keeper.score());
-    HudText::draw(margin, top, text);
-    std::snprintf(text, sizeof text, "Enemies %d of %d", keeper.enemiesLeft(),
+    char score[32], enemies[48], lives[32];
+    std::snprintf(score, sizeof score, "Score %d", keeper.score());
+    std::snprintf(enemies, sizeof enemies, "Enemies %d of %d", keeper.enemiesLeft(),
                   ScoreKeeper::enemyCount);
-    HudText::draw(1.0f - margin, top, text, HudText::right);
-    std::snprintf(text, sizeof text, "Lives %d", keeper.livesLeft());
-    HudText::draw(margin, bottom, text);
-    HudText::draw(1.0f - margin, bottom, ("Time " + HudText::clock(keeper.milliseconds())).c_str(),
-                  HudText::right);
+    std::snprintf(lives, sizeof lives, "Lives %d", keeper.livesLeft());
+    HudText::draw(
+        {{margin, top, score, HudText::left},
+         {1.0f - margin, top, enemies, HudText::right},
+         {margin, bottom, lives, HudText::left},
+         {1.0f - margin, bottom, "Time " + HudText::clock(keeper.milliseconds()), HudText::right}});
     if (!keeper.over())
         return;
 
