@@ -79,53 +79,66 @@ float HudText::widthOf(const char* text) {
     return static_cast<float>(pixels) / width;
 }
 
+struct HudText::Placed {
+    float left, right, top, bottom, baseline; // the display's 0..1 coordinates
+    std::string text;
+};
+
+HudText::Placed HudText::place(float x, float y, const char* text, Align align) {
+    const auto& size = sizes[sizeFor(width, height)];
+    std::string line(text, strnlen(text, lineLength));
+    const float textWidth = widthOf(line.c_str());
+    if (align == right)
+        x -= textWidth;
+    else if (align == centre)
+        x -= textWidth * 0.5f;
+    return {x,
+            x + textWidth,
+            y + static_cast<float>(size.ascentPixels) / height,
+            y - static_cast<float>(size.descentPixels) / height,
+            y,
+            std::move(line)};
+}
+
+// A single line is drawn without gathering it into a list: every line of the display takes this
+// path every frame.
 void HudText::draw(float x, float y, const char* text, Align align) {
-    draw({Line{x, y, text, align}});
+    const Placed line = place(x, y, text, align);
+    drawPlaced(&line, 1);
 }
 
 void HudText::draw(const std::vector<Line>& lines) {
-    const auto& size = sizes[sizeFor(width, height)];
+    std::vector<Placed> placed;
+    placed.reserve(lines.size());
+    for (const Line& line : lines)
+        placed.push_back(place(line.x, line.y, line.text.c_str(), line.align));
+    drawPlaced(placed.data(), placed.size());
+}
+
+void HudText::drawPlaced(const Placed* placed, size_t count) {
     const float padX = 3.0f / width;  // backing beyond the text, pixels over the window's width
     const float padY = 1.0f / height; // pixels over the window's height
     const float backingAlpha = 0.7f;  // dark enough to read white on the sun's glare
-    struct Placed {
-        float left, right, top, bottom, baseline;
-        std::string text;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(lines.size());
-    for (const Line& line : lines) {
-        std::string text(line.text.c_str(), strnlen(line.text.c_str(), lineLength));
-        const float textWidth = widthOf(text.c_str());
-        float x = line.x;
-        if (line.align == right)
-            x -= textWidth;
-        else if (line.align == centre)
-            x -= textWidth * 0.5f;
-        placed.push_back({x, x + textWidth, line.y + static_cast<float>(size.ascentPixels) / height,
-                          line.y - static_cast<float>(size.descentPixels) / height, line.y,
-                          std::move(text)});
-    }
 
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.0f, 0.0f, 0.0f, backingAlpha);
     glBegin(GL_QUADS);
-    for (const Placed& p : placed) {
-        glVertex2f(p.left - padX, p.bottom - padY);
-        glVertex2f(p.right + padX, p.bottom - padY);
-        glVertex2f(p.right + padX, p.top + padY);
-        glVertex2f(p.left - padX, p.top + padY);
+    for (const Placed* p = placed; p != placed + count; ++p) {
+        glVertex2f(p->left - padX, p->bottom - padY);
+        glVertex2f(p->right + padX, p->bottom - padY);
+        glVertex2f(p->right + padX, p->top + padY);
+        glVertex2f(p->left - padX, p->top + padY);
     }
     glEnd();
     glDisable(GL_BLEND);
     glColor3f(1.0f, 1.0f, 1.0f);
-    for (const Placed& p : placed) {
-        glRasterPos2f(p.left, p.baseline);
+    for (const Placed* p = placed; p != placed + count; ++p) {
+        glRasterPos2f(p->left, p->baseline);
         // A whole line at once: in the browser a line is one draw, where a glyph at a time costs
         // a draw each.
-        glutBitmapString(chosen, reinterpret_cast<const unsigned char*>(p.text.c_str()));
+        glutBitmapString(chosen, reinterpret_cast<const unsigned char*>(p->text.c_str()));
     }
     glEnable(GL_DEPTH_TEST);
 }

@@ -2,6 +2,7 @@
 // grows with the window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     static void flush();
 
 private:
+    struct Placed; // a line where it goes, its backing's corners and its text cut to length
+    static Placed place(float x, float y, const char* text, Align align);
+    static void drawPlaced(const Placed* placed, size_t count);
+
     static int width;    // pixels of the window's drawable area
     static int height;   // pixels
     static void* chosen; // the GLUT bitmap font for that size
