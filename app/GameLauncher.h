@@ -3,7 +3,7 @@
 // it when the game ends.
 #pragma once
 
-#include "app/ScreenNotes.h"
+#include "hud/ScreenNotes.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopShell.h"
 #include "app/Game.h"
-#include "app/ReplayBanner.h"
+#include "hud/ReplayBanner.h"
 #include "core/Random.h"
 #include "core/Simulation.h"
 #include "core/SpaceObject.h"

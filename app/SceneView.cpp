@@ -5,8 +5,8 @@
 #include "core/ObjectType.h"
 #include "core/SpaceObject.h"
 #include "objects/FrameObserver.h"
-#include "objects/HudText.h"
-#include "objects/Overlay.h"
+#include "hud/HudText.h"
+#include "hud/Overlay.h"
 #include "objects/Photon.h"
 #include "objects/PlayerShip.h"
 

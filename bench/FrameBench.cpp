@@ -4,7 +4,7 @@
 #include "app/Game.h"
 #include "app/GlutSetup.h"
 #include "app/GlutWindow.h"
-#include "app/ScreenNotes.h"
+#include "hud/ScreenNotes.h"
 #include "assets/Texture.h"
 #include "objects/Explosion.h"
 #include "objects/FrameObserver.h"
@@ -12,7 +12,7 @@
 #include "objects/PlayerShip.h"
 #include "replay/ReplayHeader.h"
 #include "replay/ReplayRecorder.h"
-#include "scores/ScorePanel.h"
+#include "hud/ScorePanel.h"
 #include "sound/SoundStage.h"
 
 #include <GL/glut.h>

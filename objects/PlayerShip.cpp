@@ -2,8 +2,8 @@
 #include "objects/PlayerShip.h"
 
 #include "app/GlutWindow.h"
-#include "objects/HudText.h"
-#include "objects/KeyLabels.h"
+#include "hud/HudText.h"
+#include "hud/KeyLabels.h"
 #include "objects/Photon.h"
 #include "objects/Planet.h"
 #include "objects/ShipFlight.h"

@@ -1,9 +1,9 @@
 #include "app/Game.h"
 #include "app/GameLauncher.h"
 #include "core/Blow.h"
-#include "objects/HudText.h"
+#include "hud/HudText.h"
 #include "objects/PlayerShip.h"
-#include "scores/ScorePanel.h"
+#include "hud/ScorePanel.h"
 #include "support/SceneFixture.h"
 
 #include <GL/glu.h>

@@ -5,7 +5,7 @@
 
 #include "app/Game.h"
 #include "app/GameLauncher.h"
-#include "scores/ScorePanel.h"
+#include "hud/ScorePanel.h"
 
 #include <emscripten.h>
 

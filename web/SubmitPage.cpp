@@ -2,7 +2,7 @@
 // game is over, and its replay finished as it stands.
 #include "app/GameLauncher.h"
 #include "replay/ReplayRecorder.h"
-#include "scores/ScorePanel.h"
+#include "hud/ScorePanel.h"
 
 #include <emscripten.h>
 

@@ -15,7 +15,7 @@ const chromiumPath = process.env.KESTRION_CHROMIUM || '/usr/bin/chromium';
 const patience = 120000; // ms to wait under a loaded machine; no figure is asserted
 
 // Canvas sides and the font the display picks at each, with its baseline-to-baseline distance
-// in pixels, as objects/HudText.cpp lists them.
+// in pixels, as hud/HudText.cpp lists them.
 const sizes = [
   { side: 400, font: 'Fixed8x13', linePixels: 15 },
   { side: 700, font: 'Fixed9x15', linePixels: 18 },

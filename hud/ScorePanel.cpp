@@ -1,9 +1,9 @@
 // ScorePanel: the score of the game being played, kept from the frames it watches, shown in the
 // display's corners and, once the game is over, entered into the table and summed up.
-#include "scores/ScorePanel.h"
+#include "hud/ScorePanel.h"
 
-#include "objects/HudText.h"
-#include "objects/KeyLabels.h"
+#include "hud/HudText.h"
+#include "hud/KeyLabels.h"
 #include "objects/PlayerShip.h"
 #include "scores/ScoreTable.h"
 

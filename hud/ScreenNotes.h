@@ -4,7 +4,7 @@
 #pragma once
 
 #include "objects/FrameObserver.h"
-#include "objects/Overlay.h"
+#include "hud/Overlay.h"
 #include "settings/Settings.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // HudText: a line of the display, drawn over the scene in white on a dark backing, in a font that
 // grows with the window.
-#include "objects/HudText.h"
+#include "hud/HudText.h"
 
 #include <GL/glut.h>
 

@@ -1,8 +1,8 @@
 // ReplayBanner: says over a replay being watched that it is one, at what speed, and how far it has
 // played of its whole time.
-#include "app/ReplayBanner.h"
+#include "hud/ReplayBanner.h"
 
-#include "objects/HudText.h"
+#include "hud/HudText.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // played of its whole time.
 #pragma once
 
-#include "objects/Overlay.h"
+#include "hud/Overlay.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 // ScreenNotes: what the game shows over the picture besides the heads-up display: the keys as
 // bound (the help screen), a note for a moment after a change (the volume), and in the first
 // seconds of a game which key shows the help.
-#include "app/ScreenNotes.h"
+#include "hud/ScreenNotes.h"
 
 #include "app/GlutWindow.h"
-#include "objects/HudText.h"
+#include "hud/HudText.h"
 
 #include <GL/gl.h>
 

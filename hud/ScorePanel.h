@@ -3,7 +3,7 @@
 #pragma once
 
 #include "objects/FrameObserver.h"
-#include "objects/Overlay.h"
+#include "hud/Overlay.h"
 #include "scores/ScoreKeeper.h"
 
 #include <string>
