@@ -4,9 +4,9 @@
 #include "core/HitCandidates.h"
 #include "core/ObjectType.h"
 #include "core/SpaceObject.h"
-#include "objects/FrameObserver.h"
 #include "hud/HudText.h"
 #include "hud/Overlay.h"
+#include "objects/FrameObserver.h"
 #include "objects/Photon.h"
 #include "objects/PlayerShip.h"
 

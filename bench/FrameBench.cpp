@@ -4,15 +4,15 @@
 #include "app/Game.h"
 #include "app/GlutSetup.h"
 #include "app/GlutWindow.h"
-#include "hud/ScreenNotes.h"
 #include "assets/Texture.h"
+#include "hud/ScorePanel.h"
+#include "hud/ScreenNotes.h"
 #include "objects/Explosion.h"
 #include "objects/FrameObserver.h"
 #include "objects/Photon.h"
 #include "objects/PlayerShip.h"
 #include "replay/ReplayHeader.h"
 #include "replay/ReplayRecorder.h"
-#include "hud/ScorePanel.h"
 #include "sound/SoundStage.h"
 
 #include <GL/glut.h>

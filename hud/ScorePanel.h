@@ -2,8 +2,8 @@
 // display's corners and, once the game is over, entered into the table and summed up.
 #pragma once
 
-#include "objects/FrameObserver.h"
 #include "hud/Overlay.h"
+#include "objects/FrameObserver.h"
 #include "scores/ScoreKeeper.h"
 
 #include <string>

@@ -3,8 +3,8 @@
 // seconds of a game which key shows the help.
 #pragma once
 
-#include "objects/FrameObserver.h"
 #include "hud/Overlay.h"
+#include "objects/FrameObserver.h"
 #include "settings/Settings.h"
 
 #include <string>

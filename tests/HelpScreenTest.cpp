@@ -2,8 +2,8 @@
 // over its scene and read back.
 #include "app/Game.h"
 #include "app/GameLauncher.h"
-#include "hud/ScreenNotes.h"
 #include "hud/HudText.h"
+#include "hud/ScreenNotes.h"
 #include "objects/PlayerShip.h"
 #include "settings/Settings.h"
 #include "support/SceneFixture.h"

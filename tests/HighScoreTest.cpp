@@ -1,7 +1,7 @@
 #include "app/Game.h"
 #include "app/GameLauncher.h"
-#include "objects/PlayerShip.h"
 #include "hud/ScorePanel.h"
+#include "objects/PlayerShip.h"
 #include "scores/ScoreTable.h"
 #include "support/SceneFixture.h"
 

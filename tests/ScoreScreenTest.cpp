@@ -2,8 +2,8 @@
 #include "app/GameLauncher.h"
 #include "core/Blow.h"
 #include "hud/HudText.h"
-#include "objects/PlayerShip.h"
 #include "hud/ScorePanel.h"
+#include "objects/PlayerShip.h"
 #include "support/SceneFixture.h"
 
 #include <GL/glu.h>

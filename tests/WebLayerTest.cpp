@@ -196,8 +196,8 @@ void drawWithGlBitmap(const BitmapFont& font, float x, float y, const char* text
     for (const char* c = text; *c != '\0'; ++c) {
         unsigned char bottomUp[64];
         for (int r = 0; r < font.height; ++r)
-            bottomUp[r] = static_cast<unsigned char>(
-                font.rows[*c * font.height + font.height - 1 - r] >> 8);
+            bottomUp[r] =
+                static_cast<unsigned char>(font.rows[*c * font.height + font.height - 1 - r] >> 8);
         glBitmap(font.width, font.height, 0, static_cast<float>(font.descent),
                  static_cast<float>(font.advance), 0, bottomUp);
     }

@@ -1,8 +1,8 @@
 // SubmitPage: what the page asks of the game to send an ended game to a score server: whether the
 // game is over, and its replay finished as it stands.
 #include "app/GameLauncher.h"
-#include "replay/ReplayRecorder.h"
 #include "hud/ScorePanel.h"
+#include "replay/ReplayRecorder.h"
 
 #include <emscripten.h>
 
