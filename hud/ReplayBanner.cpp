@@ -2,6 +2,7 @@
 // played of its whole time.
 #include "hud/ReplayBanner.h"
 
+#include "hud/HudLayout.h"
 #include "hud/HudText.h"
 
 #include <string>
@@ -15,8 +16,6 @@ std::string ReplayBanner::text() const {
 }
 
 void ReplayBanner::draw() {
-    const float margin = 0.02f; // of the window, as the score's corners keep
     // A line below the top corners, which a narrow window leaves no room between.
-    const float y = 1.0f - margin - HudText::lineHeight() * 1.8f;
-    HudText::draw(0.5f, y, text().c_str(), HudText::centre);
+    HudText::draw(0.5f, HudLayout::bannerBaseline(), text().c_str(), HudText::centre);
 }

@@ -2,6 +2,7 @@
 // display's corners and, once the game is over, entered into the table and summed up.
 #include "hud/ScorePanel.h"
 
+#include "hud/HudLayout.h"
 #include "hud/HudText.h"
 #include "hud/KeyLabels.h"
 #include "objects/PlayerShip.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-const float margin = 0.02f; // of the window, between a corner's text and its edges
+const float margin = HudLayout::margin;
 
 } // namespace
 
@@ -60,8 +61,8 @@ std::string ScorePanel::detailLine() const {
 
 void ScorePanel::draw() {
     const float lineHeight = HudText::lineHeight();
-    const float top = 1.0f - margin - lineHeight * 0.8f;
-    const float bottom = margin + lineHeight * 0.3f;
+    const float top = HudLayout::topBaseline();
+    const float bottom = HudLayout::bottomBaseline();
     char score[32], enemies[48], lives[32];
     std::snprintf(score, sizeof score, "Score %d", keeper.score());
     std::snprintf(enemies, sizeof enemies, "Enemies %d of %d", keeper.enemiesLeft(),

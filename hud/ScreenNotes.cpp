@@ -4,6 +4,7 @@
 #include "hud/ScreenNotes.h"
 
 #include "app/GlutWindow.h"
+#include "hud/HudLayout.h"
 #include "hud/HudText.h"
 
 #include <GL/gl.h>
@@ -12,7 +13,6 @@
 
 namespace {
 
-const float margin = 0.02f;      // of the window, as the score's corners keep
 const float longestStep = 0.25f; // seconds: a frame longer than this counts as this (a stall)
 
 } // namespace
@@ -85,7 +85,6 @@ std::vector<ScreenNotes::Placed> ScreenNotes::helpLayout(const Settings& setting
 
 void ScreenNotes::draw() {
     const Settings& settings = Settings::active;
-    const float lineHeight = HudText::lineHeight();
     if (help) {
         // The paused picture stays, dimmed under the keys so that they are all that reads.
         const float dimming = 0.75f; // opacity of the black laid over it
@@ -107,10 +106,10 @@ void ScreenNotes::draw() {
     const std::string shown = noteText();
     if (!shown.empty())
         // Below the replay's line, under the top corners.
-        HudText::draw(0.5f, 1.0f - margin - lineHeight * 2.8f, shown.c_str(), HudText::centre);
+        HudText::draw(0.5f, HudLayout::noteBaseline(), shown.c_str(), HudText::centre);
     // A replay plays without the player's keys, help among them.
     const std::string hint = GlutWindow::playerKeys && !help ? hintText(settings) : "";
     if (!hint.empty())
         // Above the bottom corners.
-        HudText::draw(0.5f, margin + lineHeight * 1.6f, hint.c_str(), HudText::centre);
+        HudText::draw(0.5f, HudLayout::hintBaseline(), hint.c_str(), HudText::centre);
 }

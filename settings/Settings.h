@@ -8,6 +8,20 @@
 
 class Settings {
 public:
+    // The display's aids, each the player's choice; all on unless the settings say otherwise.
+    struct DisplayAids {
+        bool markers = true;  // a mark round each enemy ship in view, an arrow at the edge for
+                              // each out of it
+        bool radar = true;    // the scanner of the space round the ship
+        bool lead = true;     // where to aim at the enemy ship nearest the crosshair
+        bool warnings = true; // enemy photons coming near, at the edge they come from
+
+        bool operator==(const DisplayAids& o) const {
+            return markers == o.markers && radar == o.radar && lead == o.lead &&
+                   warnings == o.warnings;
+        }
+    };
+
     static constexpr int maxVolume = 100;         // percent
     static constexpr int volumeStep = 10;         // percent, one press of a volume key
     static constexpr int defaultVolume = 100;     // percent: as loud as the game has always been
@@ -18,6 +32,7 @@ public:
     int volume;              // master volume, percent of full, 0 to maxVolume
     std::string scoreServer; // the score server's URL (http:// or https://); empty: none, and
                              // nothing is ever sent
+    DisplayAids display;     // the [display] section
 
     Settings();
 
@@ -30,7 +45,7 @@ public:
 
     bool operator==(const Settings& o) const {
         return bindings == o.bindings && invertUpDown == o.invertUpDown && volume == o.volume &&
-               scoreServer == o.scoreServer;
+               scoreServer == o.scoreServer && display == o.display;
     }
 
     // The settings the running game plays by: the defaults until the settings file is read.
