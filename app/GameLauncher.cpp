@@ -4,6 +4,7 @@
 #include "app/GameLauncher.h"
 
 #include "app/CommandLine.h"
+#include "app/DesktopShell.h"
 #include "app/ExplosionWarmUp.h"
 #include "app/FramePacer.h"
 #include "app/Game.h"
@@ -11,6 +12,7 @@
 #include "core/SpaceObject.h"
 #include "hud/KeyLabels.h"
 #include "hud/ScorePanel.h"
+#include "input/ActionInput.h"
 #include "objects/PlayerShip.h"
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayFormat.h"
@@ -49,6 +51,7 @@ GameLauncher::~GameLauncher() {
 // The Game lives until the game ends; the window's callbacks reach it through GlutWindow::instance,
 // the launcher's callers through current().
 void GameLauncher::start() {
+    answerActions();
     game = new Game();
     endWithoutModel();
     newScore();
@@ -58,6 +61,28 @@ void GameLauncher::start() {
     notes.startGame();
     showNotes();
     ExplosionWarmUp::run();
+}
+
+// While a replay drives the game, only quitting, full screen and the sound answer.
+void GameLauncher::answerActions() {
+    ActionInput::answer(Action::quit, DesktopShell::quitKey);
+    ActionInput::answer(Action::fullScreen, DesktopShell::toggleFullScreen);
+    ActionInput::answer(Action::mute, toggleMute);
+    ActionInput::answer(Action::volumeDown, [] { changeVolume(-Settings::volumeStep); });
+    ActionInput::answer(Action::volumeUp, [] { changeVolume(Settings::volumeStep); });
+    ActionInput::answer(Action::pause, [] {
+        if (GlutWindow::playerKeys)
+            togglePause();
+    });
+    ActionInput::answer(Action::newGame, [] {
+        if (GlutWindow::playerKeys)
+            newGameWhenOver();
+    });
+    ActionInput::answer(Action::help, [] {
+        if (GlutWindow::playerKeys)
+            toggleHelp();
+    });
+    ActionInput::keysChanged = keysChanged;
 }
 
 // The game cannot be played without its ship model: it says which file is missing and ends, with

@@ -71,6 +71,10 @@ public:
     // Frees every object of the game and makes the scene again as at the program's start.
     static void newGame();
 
+    // Hands the actions on the whole game (pause, help, a new game, the sound, quitting) to what
+    // answers them; start does it, and a window made without the launcher calls it itself.
+    static void answerActions();
+
 private:
     // Ends the program as the game always has when a ship model file is missing.
     static void endWithoutModel();

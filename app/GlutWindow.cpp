@@ -1,8 +1,8 @@
 // GlutWindow: the one window object that GLUT's free-function callbacks dispatch to.
 #include "app/GlutWindow.h"
 
-#include "app/ActionInput.h"
 #include "app/FramePacer.h"
+#include "input/ActionInput.h"
 
 #include <GL/glut.h>
 
@@ -11,10 +11,24 @@ bool GlutWindow::withoutDisplay = false;
 bool GlutWindow::playerKeys = true;
 void (*GlutWindow::waitWhilePaused)() = nullptr;
 
+namespace {
+
+// A flight action's slot, taken by the next frame (and so recorded by a replay) unless the game is
+// paused or a replay drives it.
+void pressSlot(int slot) {
+    GlutWindow* window = GlutWindow::instance;
+    if (window != nullptr && GlutWindow::playerKeys && !window->paused && slot >= 0 &&
+        slot < GlutWindow::keyCount)
+        window->keys[slot] = 1;
+}
+
+} // namespace
+
 GlutWindow::GlutWindow() : mouseX(0), mouseY(0), paused(false), pacer(nullptr) {
     mouseMoved = 0;
     clearKeys();
     instance = this;
+    ActionInput::pressSlot = pressSlot;
     if (withoutDisplay) {
         lastTime = 0;
         startTime = 0;

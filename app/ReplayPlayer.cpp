@@ -3,7 +3,6 @@
 #include "app/ReplayPlayer.h"
 
 #include "app/CommandLine.h"
-#include "app/DesktopShell.h"
 #include "app/Game.h"
 #include "core/Random.h"
 #include "core/Simulation.h"
@@ -48,7 +47,8 @@ void watchTick(int) {
                 static_cast<SceneView*>(GlutWindow::instance)->render();
                 ReplayPlayer::watchStatus = watched->report(stdout, stderr);
                 std::fflush(stdout);
-                DesktopShell::quit();
+                if (ReplayPlayer::watchEnded != nullptr)
+                    ReplayPlayer::watchEnded();
                 return;
             }
             frameWaiting = true;
@@ -73,6 +73,7 @@ void watchTick(int) {
 
 } // namespace
 
+void (*ReplayPlayer::watchEnded)() = nullptr;
 int ReplayPlayer::watchStatus = 0;
 
 ReplayPlayer::ReplayPlayer(const std::string& path_)

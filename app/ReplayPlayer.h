@@ -65,6 +65,9 @@ public:
     // window's game ends. Returns false (after the message) when the file cannot be played.
     static bool watch(const std::string& path, SceneView* game, int speed);
     static int watchStatus; // the exit status of the replay watched, once it has ended
+    // Called once the replay watched has ended and been reported: the window closes (set by
+    // whoever opened it); null to leave it open.
+    static void (*watchEnded)();
 
 private:
     std::string path;

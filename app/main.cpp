@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
     DesktopShell::attach(GameLauncher::stop, GameLauncher::pause);
     launcher.start();
     if (commandLine.action == CommandLine::replay) {
-        // Watching a replay records nothing.
+        // Watching a replay records nothing, and its window closes when it has played.
+        ReplayPlayer::watchEnded = DesktopShell::quit;
         if (!ReplayPlayer::watch(commandLine.replayFile, GameLauncher::current(),
                                  commandLine.replaySpeed)) {
             GameLauncher::stop();

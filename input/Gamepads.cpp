@@ -2,7 +2,7 @@
 // pressing the game's actions as the keyboard's keys do, past the player's key bindings.
 #include "input/Gamepads.h"
 
-#include "app/ActionInput.h"
+#include "input/ActionInput.h"
 #include "app/GlutWindow.h"
 #include "input/PausedWait.h"
 

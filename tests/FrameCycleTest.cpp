@@ -312,6 +312,7 @@ struct TimedView : SceneView {
 
 TEST(PauseTest, PKeyStopsFramesDropsKeysAndResumesWithANormalFrameTime) {
     GlContext::ensure();
+    GameLauncher::answerActions();
     SpaceObject::root = nullptr;
     std::vector<std::string> log;
     TimedView view;

@@ -1,4 +1,5 @@
 #include "input/Gamepads.h"
+#include "app/GameLauncher.h"
 #include "app/GlutWindow.h"
 #include "input/KeyRepeat.h"
 #include "settings/Settings.h"
@@ -50,6 +51,7 @@ protected:
     void SetUp() override {
         GlContext::ensure();
         window = std::make_unique<GlutWindow>();
+        GameLauncher::answerActions();
         ASSERT_TRUE(pads.open()) << SDL_GetError();
         plugIn();
         ASSERT_EQ(pads.padCount(), 1);

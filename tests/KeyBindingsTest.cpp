@@ -1,8 +1,8 @@
 // Keys through the player's bindings: names, rebinding, inverted up and down, and the whole-game
 // keys, played through the window's own keyboard callbacks.
-#include "app/ActionInput.h"
 #include "app/GameLauncher.h"
 #include "app/SceneView.h"
+#include "input/ActionInput.h"
 #include "objects/PlayerShip.h"
 #include "settings/Settings.h"
 #include "support/GlContext.h"
@@ -83,6 +83,7 @@ protected:
         GlContext::ensure();
         SpaceObject::root = nullptr;
         view = new SceneView(400, 400, "Kestrion");
+        GameLauncher::answerActions();
         view->sceneRoot = new ProbeObject(Vec4(0, 0, 0, 1), "head", nullptr, 0);
         view->player = new PlayerShip(Vec4(0, 0, 9, 1));
         view->sceneRoot->append(view->player);

@@ -1,7 +1,7 @@
 // The GL, GLU and GLUT functions that Emscripten's libraries lack or get wrong, under their own
 // names: defined here, they take the place of the JavaScript versions at link time, so the game's
 // code calls them exactly as it calls the native libraries.
-#include "app/ActionInput.h"
+#include "input/ActionInput.h"
 #include "app/GameLauncher.h"
 #include "app/GlutWindow.h"
 #include "app/SceneView.h"

@@ -1,7 +1,7 @@
 // SettingsPage: what the page's settings dialog asks of the game: the actions and their keys,
 // rebinding by the next key pressed, up and down inverted, the volume, the score server, and the
 // settings as the settings file's text, which the page keeps and hands back at the next visit.
-#include "app/ActionInput.h"
+#include "input/ActionInput.h"
 #include "app/GameLauncher.h"
 #include "settings/SettingsFile.h"
 

@@ -1,6 +1,6 @@
 // SoakRun: plays the real game for a long simulated time with random keys and checks that nothing
 // grows.
-#include "app/ActionInput.h"
+#include "input/ActionInput.h"
 #include "app/DesktopShell.h"
 #include "app/Game.h"
 #include "app/GameLauncher.h"
