@@ -6,6 +6,7 @@
 #include "core/SpaceObject.h"
 #include "hud/HudText.h"
 #include "hud/Overlay.h"
+#include "objects/EnemyShip.h"
 #include "objects/FrameObserver.h"
 #include "objects/Photon.h"
 #include "objects/PlayerShip.h"
@@ -112,7 +113,7 @@ void SceneView::simulate(float dt) {
 // the player's ship stays listed, so its death is a change from before the move pass.
 void SceneView::tellDestroyed(bool playerWasAlive) const {
     for (const SpaceObject* o = sceneRoot; o != nullptr; o = o->next) {
-        if (o->alive || o->type() != ObjectType::EnemyShip)
+        if (o->alive || EnemyShip::of(o) == nullptr)
             continue;
         for (FrameObserver* watcher : watchers)
             watcher->shipDestroyed(ObjectType::EnemyShip, o->blow);
@@ -166,7 +167,7 @@ void SceneView::sweepDead() {
             previous->next = following;
             // Its photons fly on, and must not take a newcomer that gets its memory for it: they
             // would never hit that object, and a replay would hang on where memory is reused.
-            if (current->type() == ObjectType::EnemyShip)
+            if (EnemyShip::of(current) != nullptr)
                 Photon::forgetOwner(SpaceObject::root, current);
             delete current;
         } else {

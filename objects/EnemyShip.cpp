@@ -34,6 +34,10 @@ void EnemyShip::kill() {
     alive = 0;
 }
 
+const EnemyShip* EnemyShip::of(const SpaceObject* object) {
+    return dynamic_cast<const EnemyShip*>(object);
+}
+
 int EnemyShip::type() const {
     return ObjectType::EnemyShip;
 }

@@ -23,6 +23,11 @@ public:
 
     explicit EnemyShip(const Vec4& position);
 
+    // The one answer to whether an object is an enemy ship, of whatever kind (a kind of its own
+    // reports a type of its own): the score, the state hash and the sweep of photons' owners all
+    // ask here. Null for any other object.
+    static const EnemyShip* of(const SpaceObject* object);
+
     void kill() override;
     int type() const override;
     void interact(SpaceObject* other) override;

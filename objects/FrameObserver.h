@@ -14,7 +14,8 @@ public:
     virtual void frameStarting(float) {}
 
     // Called after the update pass, before frameSimulated, once for each ship destroyed in this
-    // frame: its ObjectType (an enemy ship or the player's) and the Blow that did it.
+    // frame: ObjectType::EnemyShip for an enemy ship of any kind (EnemyShip::of),
+    // ObjectType::PlayerShip for the player's, and the Blow that did it.
     virtual void shipDestroyed(int, int) {}
 
     // Called once per frame after the update pass and before the sweep, so objects that died in

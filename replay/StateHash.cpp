@@ -53,8 +53,7 @@ std::uint64_t StateHash::of(const SpaceObject* root, const PlayerShip* player, c
             h.addFloat(p->orbitAngle);
             h.addFloat(p->orbitRate);
             h.addFloat(p->orbitRadius);
-        } else if (type == ObjectType::EnemyShip) {
-            const EnemyShip* e = static_cast<const EnemyShip*>(o);
+        } else if (const EnemyShip* e = EnemyShip::of(o)) {
             h.addFloat(e->mass);
             addVec(h, e->force);
             addVec(h, e->steering);

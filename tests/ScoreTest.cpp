@@ -4,6 +4,7 @@
 #include "objects/Photon.h"
 #include "objects/Planet.h"
 #include "objects/PlayerShip.h"
+#include "replay/StateHash.h"
 #include "scores/ScoreKeeper.h"
 #include "support/SceneFixture.h"
 
@@ -98,6 +99,42 @@ TEST_F(ScoreTest, ThePlayersDeathsAreToldWithTheirBlow) {
     EXPECT_EQ(witness.destroyed, expected);
     EXPECT_TRUE(keeper.lost()) << "the last life is gone with enemies left";
     EXPECT_EQ(keeper.livesLeft(), 0);
+}
+
+// A kind of enemy ship the game does not have, reporting a type of its own: whatever asks
+// whether an object is an enemy ship must not leave it out.
+class Interceptor : public EnemyShip {
+public:
+    using EnemyShip::EnemyShip;
+    int type() const override { return ObjectType::Photon + 1; }
+};
+
+TEST_F(ScoreTest, ASecondKindOfEnemyShipIsScoredHashedAndOwnedLikeTheFirst) {
+    PlayerShip* player = addPlayer(Vec4(0, 0, 9, 1));
+    player->velocity = Vec4(0, 0, -1, 1);
+    Interceptor* interceptor = add(new Interceptor(Vec4(0, 0, 6, 1)));
+    ASSERT_EQ(EnemyShip::of(interceptor), interceptor);
+
+    // Hashed: what only an enemy ship has (its shot timer) reaches the state hash.
+    const int* noKeys = nullptr;
+    const std::uint64_t before = StateHash::of(head, player, noKeys, 0);
+    interceptor->shotTimer += 0.5f;
+    EXPECT_NE(StateHash::of(head, player, noKeys, 0), before) << "its own state is not hashed";
+
+    // Owned: its photon in flight forgets it when it goes, as an enemy ship's photon does.
+    Photon* shot = add(new Photon(Vec4(0, 30, 0, 1), Vec4(0, 1, 0, 1), interceptor));
+
+    // Scored: shot down by the player, it counts as an enemy ship destroyed.
+    view->keys[' '] = 1;
+    playUntil([&] { return ofType(interceptor->type()).empty(); });
+    ASSERT_TRUE(ofType(interceptor->type()).empty()) << "the player's photon did not reach it";
+    EXPECT_EQ(keeper.score(), ScoreKeeper::pointsPerEnemy);
+    EXPECT_EQ(keeper.shotDown(), 1);
+    EXPECT_EQ(keeper.enemiesLeft(), ScoreKeeper::enemyCount - 1);
+    ASSERT_EQ(witness.destroyed.size(), 1u);
+    EXPECT_EQ(witness.destroyed[0],
+              std::make_pair(int(ObjectType::EnemyShip), int(Blow::playerPhoton)));
+    EXPECT_EQ(shot->owner, nullptr) << "its photon still names the deleted ship";
 }
 
 // The keeper alone, fed what the frame cycle tells: the win's bonus, the end that freezes the
