@@ -7,6 +7,7 @@
 #include "objects/Photon.h"
 #include "objects/Planet.h"
 #include "objects/ShipFlight.h"
+#include "settings/Actions.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
@@ -21,16 +22,16 @@ const float thrustScale = 0.0001f; // force units per unit of thrust direction
 // frame takes: one frame of a 60 Hz display, as every press pushed when frames took that long.
 const float pressSeconds = 1.0f / 60.0f; // seconds
 
-// Key-table slots; the arrows share theirs with 'e', 'g', 'd' and 'f'.
-const int keyRespawn = 's';
-const int keyReverse = 'w';
-const int keyForward = 'q';
-const int keyBackward = 'a';
-const int keyFire = ' ';
-const int keyUp = GLUT_KEY_UP;
-const int keyDown = GLUT_KEY_DOWN;
-const int keyLeft = GLUT_KEY_LEFT;
-const int keyRight = GLUT_KEY_RIGHT;
+// Key-table slots, as the actions' table names them (the up arrow's slot thrusts down).
+const int keyRespawn = Actions::slot(Action::continueGame);
+const int keyReverse = Actions::slot(Action::reverse);
+const int keyForward = Actions::slot(Action::forwards);
+const int keyBackward = Actions::slot(Action::backwards);
+const int keyFire = Actions::slot(Action::fire);
+const int keyUp = Actions::slot(Action::down);
+const int keyDown = Actions::slot(Action::up);
+const int keyLeft = Actions::slot(Action::left);
+const int keyRight = Actions::slot(Action::right);
 
 const int lineLength = 80; // characters of a heads-up line
 

@@ -18,8 +18,10 @@ struct ActionInfo {
 };
 
 // Plain constants, made before any code runs, so the settings made at start-up can read them. The
-// keys are those the game has always had. The arrows' slots of the key table are also those of 'e',
-// 'g', 'd' and 'f', which have always steered with them, so they stay bound beside them.
+// only place that names the key-table slots of the flight actions: the player's controls read them
+// here. The keys are those the game has always had. The arrows' slots of the key table are also
+// those of 'e', 'g', 'd' and 'f', which have always steered with them, so they stay bound beside
+// them.
 const ActionInfo table[] = {
     {Action::forwards, "forwards", "thrust forwards", {"q"}, 'q'},
     {Action::backwards, "backwards", "thrust backwards", {"a"}, 'a'},

@@ -3,6 +3,7 @@
 #include "settings/SettingsFile.h"
 
 #include "assets/FileBytes.h"
+#include "core/SafeFile.h"
 
 #include <toml++/toml.h>
 
@@ -380,41 +381,10 @@ int SettingsFile::writeDefaults(const std::string& path, std::FILE* out, std::FI
                      error.message().c_str());
         return 1;
     }
-    // The new file under a name of its own, whole on the disk before it takes the real name.
-    const std::string fresh = path + ".new-" + std::to_string(getpid());
-    const std::string text = SettingsFile::text(Settings());
-    const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    bool written = fd >= 0;
-    for (size_t done = 0; written && done < text.size();) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        done += written ? static_cast<size_t>(n) : 0;
-    }
-    written = written && fsync(fd) == 0;
-    const int writeError = errno;
-    if (fd >= 0 && close(fd) != 0)
-        written = false;
-    if (!written) {
-        std::fprintf(err, "kestrion: cannot write %s: %s\n", fresh.c_str(),
-                     std::strerror(writeError));
-        unlink(fresh.c_str());
-        return 1;
-    }
-    // A link, unlike a rename, never replaces a file that has appeared meanwhile; a file system
-    // without links gets the rename.
-    int linked = link(fresh.c_str(), path.c_str());
-    int linkError = errno;
-    if (linked != 0 && linkError != EEXIST) {
-        linked = rename(fresh.c_str(), path.c_str());
-        linkError = errno;
-    }
-    unlink(fresh.c_str());
-    if (linked != 0) {
-        std::fprintf(err, "kestrion: cannot write %s: %s\n", path.c_str(),
-                     linkError == EEXIST ? "it is there already, and is left as it is"
-                                         : std::strerror(linkError));
+    // Never over a file that has appeared meanwhile: the player's settings are theirs.
+    std::string problem;
+    if (!SafeFile::write(path, SettingsFile::text(Settings()), SafeFile::neverReplace, &problem)) {
+        std::fprintf(err, "kestrion: cannot write %s: %s\n", path.c_str(), problem.c_str());
         return 1;
     }
     std::fprintf(out, "Wrote the default settings to %s\n", path.c_str());

@@ -2,6 +2,7 @@
 // a small TOML file of the player's state folder from one run to the next.
 #include "settings/WindowPlace.h"
 
+#include "core/SafeFile.h"
 #include "core/StateFolder.h"
 
 #include <toml++/toml.h>
@@ -135,33 +136,11 @@ WindowPlace WindowPlace::load(const std::string& path, const WindowPlace& fallba
 bool WindowPlace::save(const std::string& path, std::FILE* err) const {
     if (path.empty())
         return false;
-    const fs::path file(path);
-    const std::string fresh = path + ".new";
     std::error_code error;
-    fs::create_directories(file.parent_path(), error);
+    fs::create_directories(fs::path(path).parent_path(), error);
     std::string problem = error ? error.message() : "";
-    if (problem.empty()) {
-        const std::string bytes = text();
-        std::FILE* out = std::fopen(fresh.c_str(), "wb");
-        if (out == nullptr)
-            problem = std::strerror(errno);
-        else {
-            const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
-                                 std::fflush(out) == 0 && fsync(fileno(out)) == 0;
-            if (!written)
-                problem = std::strerror(errno);
-            if (std::fclose(out) != 0 && problem.empty())
-                problem = std::strerror(errno);
-        }
-    }
-    if (problem.empty()) {
-        fs::rename(fresh, file, error);
-        if (error)
-            problem = error.message();
-    }
-    if (problem.empty())
+    if (problem.empty() && SafeFile::write(path, text(), SafeFile::replace, &problem))
         return true;
-    fs::remove(fresh, error);
     if (err != nullptr)
         std::fprintf(err, "kestrion: cannot keep the window's place in %s: %s\n", path.c_str(),
                      problem.c_str());

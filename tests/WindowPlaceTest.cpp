@@ -161,16 +161,22 @@ TEST_F(WindowPlaceTest, LoadingNothingIsSilentAndADamagedFileCostsOneLine) {
 }
 
 TEST_F(WindowPlaceTest, AFailedSaveCostsOneLineAndLeavesTheKeptFileWhole) {
+    // A folder, with something of the player's in it, stands at the file's name: no rename can
+    // replace it.
     const std::string kept = "width = 700\nheight = 500\n";
-    write(file, kept);
-    // The new file cannot be made where a folder of its name stands.
-    fs::create_directories(file + ".new");
+    fs::create_directories(file);
+    write(file + "/mine", kept);
     std::string errors =
         errorsOf([&](std::FILE* err) { EXPECT_FALSE(placed(800, 600, 1, 2).save(file, err)); });
     EXPECT_EQ(errors.rfind("kestrion: cannot keep the window's place in " + file + ": ", 0), 0u)
         << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-    EXPECT_EQ(read(file), kept);
+    EXPECT_EQ(read(file + "/mine"), kept);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(fs::path(file).parent_path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{fs::path(file).filename().string()})
+        << "the new file was left behind";
 
     // A file where the state folder should be.
     write(scratch + "/blocked", "");
