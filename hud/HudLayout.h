@@ -9,6 +9,7 @@ public:
         float left, bottom, right, top;
     };
 
+    static constexpr float middle = 0.5f;  // across: where a centred line is centred
     static constexpr float margin = 0.02f; // of the window, between the corners' text and its edges
 
     // Baselines of the corners' text (score and enemies at the top, lives and time at the bottom).

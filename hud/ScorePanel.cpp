@@ -89,7 +89,7 @@ void ScorePanel::draw() {
         if (!MessageArea::freeFor(MessageArea::winSummary))
             return;
         int line = 0;
-        const float x = 0.5f;
+        const float x = HudLayout::middle;
         HudText::draw(x, HudLayout::winBaseline(line++), "All enemy ships are gone!",
                       HudText::centre);
         const std::string summary = "Score " + std::to_string(keeper.score()) + ": " + detailLine();

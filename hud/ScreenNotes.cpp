@@ -138,11 +138,11 @@ void ScreenNotes::draw() {
     const std::string shown = noteText();
     if (!shown.empty() && MessageArea::freeFor(MessageArea::note))
         // Below the replay's line, under the top corners.
-        HudText::draw(0.5f, HudLayout::noteBaseline(), shown.c_str(), HudText::centre);
+        HudText::draw(HudLayout::middle, HudLayout::noteBaseline(), shown.c_str(), HudText::centre);
     // A replay plays without the player's keys, help among them.
     const bool keysPlay = playerKeys == nullptr || *playerKeys;
     const std::string hint = keysPlay ? hintText(settings) : "";
     if (!hint.empty())
         // Above the bottom corners.
-        HudText::draw(0.5f, HudLayout::hintBaseline(), hint.c_str(), HudText::centre);
+        HudText::draw(HudLayout::middle, HudLayout::hintBaseline(), hint.c_str(), HudText::centre);
 }
