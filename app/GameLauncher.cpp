@@ -11,6 +11,7 @@
 #include "core/Random.h"
 #include "core/SpaceObject.h"
 #include "hud/KeyLabels.h"
+#include "hud/MessageArea.h"
 #include "hud/ScorePanel.h"
 #include "input/ActionInput.h"
 #include "objects/PlayerShip.h"
@@ -34,6 +35,7 @@ std::string GameLauncher::recordFolder;
 int GameLauncher::recordedGames = 0;
 FramePacer* GameLauncher::pacer = nullptr;
 ScreenNotes GameLauncher::notes;
+DeathCause GameLauncher::deathCause;
 int GameLauncher::volumePercent = Settings::defaultVolume;
 bool GameLauncher::soundOff = false;
 ScorePanel* GameLauncher::panel = nullptr;
@@ -57,7 +59,10 @@ void GameLauncher::start() {
     newScore();
     volumePercent = Settings::active.volume;
     keysChanged();
+    MessageArea::clear();
     notes = ScreenNotes();
+    notes.hintWhile(&GlutWindow::playerKeys);
+    deathCause = DeathCause();
     notes.startGame();
     showNotes();
     ExplosionWarmUp::run();
@@ -109,10 +114,14 @@ void GameLauncher::newScore() {
     }
 }
 
-// Over everything else, the score among it; they watch the frames too, for the time of play.
+// Over everything else, the score among it; they watch the frames too, for the time of play. What
+// killed the ship goes under the score's corners and over the death lines; the help over all.
 void GameLauncher::showNotes() {
     if (game == nullptr)
         return;
+    game->hideOverlay(&deathCause);
+    game->showOverlay(&deathCause);
+    game->watch(&deathCause);
     game->hideOverlay(&notes);
     game->showOverlay(&notes);
     game->watch(&notes);
@@ -225,6 +234,7 @@ void GameLauncher::stop() {
     delete table;
     table = nullptr;
     SpaceObject::deleteList();
+    MessageArea::clear();
 }
 
 void GameLauncher::togglePause() {
@@ -342,6 +352,9 @@ void GameLauncher::newGame() {
     if (sound != nullptr)
         sound->newScene();
     game->clearKeys();
+    // The old game's messages go with it; a note or the help a key asked for stays.
+    MessageArea::claim(MessageArea::deathLines, false);
+    deathCause = DeathCause();
     newScore();
     notes.startGame();
     showNotes();

@@ -3,6 +3,7 @@
 // it when the game ends.
 #pragma once
 
+#include "hud/DeathCause.h"
 #include "hud/ScreenNotes.h"
 
 #include <string>
@@ -66,6 +67,7 @@ public:
     static bool soundOn() { return sound != nullptr && !soundOff; }
 
     static const ScreenNotes& screenNotes() { return notes; }
+    static const DeathCause& lastDeath() { return deathCause; }
     // The active settings' keys changed: the display names the new ones.
     static void keysChanged();
     // Frees every object of the game and makes the scene again as at the program's start.
@@ -91,9 +93,10 @@ private:
 
     static void newScore();
 
-    static ScreenNotes notes; // help, notes and the first seconds' hint over the picture
-    static int volumePercent; // master volume, 0 to Settings::maxVolume
-    static bool soundOff;     // muted by the mute key
+    static ScreenNotes notes;     // help, notes and the first seconds' hint over the picture
+    static DeathCause deathCause; // what killed the player's ship, under the death lines
+    static int volumePercent;     // master volume, 0 to Settings::maxVolume
+    static bool soundOff;         // muted by the mute key
 
     static void applyVolume();
     static void noteVolume();

@@ -26,6 +26,35 @@ float HudLayout::hintBaseline() {
     return margin + HudText::lineHeight() * 1.6f;
 }
 
+// The death lines' places are the game's own from its start, a fixed step apart; what follows them
+// is spaced by the font.
+float HudLayout::messageBaseline(int line) {
+    const float first = 0.6f; // the death lines' first baseline
+    const float step = 0.05f; // between the death lines
+    if (line <= causeLine)
+        return first - step * static_cast<float>(line);
+    return first - step * causeLine - HudText::lineHeight() * static_cast<float>(line - causeLine);
+}
+
+float HudLayout::messageWidth() {
+    return 1.0f - margin - messageLeft;
+}
+
+float HudLayout::winBaseline(int line) {
+    const float first = 0.85f; // clear of the crosshair and "Paused" below it
+    return first - HudText::lineHeight() * static_cast<float>(line);
+}
+
+// The help hides the corners, so it may take the whole height; the block's backings reach a line's
+// ascent above its first baseline and a descent below its last.
+float HudLayout::helpTop(float steps) {
+    const float lineHeight = HudText::lineHeight();
+    const float ascent = 0.75f * lineHeight; // about the backing's reach above a baseline
+    const float descent = 0.2f * lineHeight; // below it
+    const float top = 0.5f + (steps * lineHeight + ascent + descent) * 0.5f - ascent;
+    return std::min(top, 1.0f - ascent);
+}
+
 HudLayout::Box HudLayout::radar() {
     const float width = static_cast<float>(std::max(1, HudText::windowWidth()));   // pixels
     const float height = static_cast<float>(std::max(1, HudText::windowHeight())); // pixels

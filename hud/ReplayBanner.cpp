@@ -17,5 +17,5 @@ std::string ReplayBanner::text() const {
 
 void ReplayBanner::draw() {
     // A line below the top corners, which a narrow window leaves no room between.
-    HudText::draw(0.5f, HudLayout::bannerBaseline(), text().c_str(), HudText::centre);
+    HudText::draw(HudLayout::middle, HudLayout::bannerBaseline(), text().c_str(), HudText::centre);
 }

@@ -5,6 +5,7 @@
 #include "hud/HudLayout.h"
 #include "hud/HudText.h"
 #include "hud/KeyLabels.h"
+#include "hud/MessageArea.h"
 #include "objects/PlayerShip.h"
 #include "scores/ScoreTable.h"
 
@@ -18,8 +19,9 @@ const float margin = HudLayout::margin;
 
 } // namespace
 
-ScorePanel::ScorePanel(const ScoreTable* table_)
-    : table(table_), entered(false), tablePlace(0), playerAlive(true) {}
+ScorePanel::ScorePanel(const ScoreTable* table_) : table(table_), entered(false), tablePlace(0) {
+    MessageArea::claim(MessageArea::winSummary, false);
+}
 
 void ScorePanel::recordingInto(const std::string& replay_) {
     replay = replay_;
@@ -35,7 +37,8 @@ void ScorePanel::shipDestroyed(int shipType, int blow) {
 
 void ScorePanel::frameSimulated(const SpaceObject* sceneRoot, const PlayerShip* player) {
     keeper.frameSimulated(sceneRoot, player);
-    playerAlive = player->alive != 0;
+    // Once won, the summary is the round's message, over any later death's lines.
+    MessageArea::claim(MessageArea::winSummary, keeper.won());
     if (!keeper.over() || entered)
         return;
     entered = true;
@@ -60,7 +63,9 @@ std::string ScorePanel::detailLine() const {
 }
 
 void ScorePanel::draw() {
-    const float lineHeight = HudText::lineHeight();
+    // The help hides what is under it, the corners too.
+    if (MessageArea::holder() == MessageArea::help)
+        return;
     const float top = HudLayout::topBaseline();
     const float bottom = HudLayout::bottomBaseline();
     char score[32], enemies[48], lives[32];
@@ -81,21 +86,28 @@ void ScorePanel::draw() {
         std::snprintf(placeText, sizeof placeText, "High score: place %d of %d", tablePlace,
                       ScoreTable::keptEntries);
     if (keeper.won()) {
-        // Above the crosshair, out of its way, while the ship flies on.
-        float y = 0.85f;
-        HudText::draw(0.5f, y, "All enemy ships are gone!", HudText::centre);
+        if (!MessageArea::freeFor(MessageArea::winSummary))
+            return;
+        int line = 0;
+        const float x = HudLayout::middle;
+        HudText::draw(x, HudLayout::winBaseline(line++), "All enemy ships are gone!",
+                      HudText::centre);
         const std::string summary = "Score " + std::to_string(keeper.score()) + ": " + detailLine();
-        HudText::draw(0.5f, y -= lineHeight, summary.c_str(), HudText::centre);
+        HudText::draw(x, HudLayout::winBaseline(line++), summary.c_str(), HudText::centre);
         if (tablePlace > 0)
-            HudText::draw(0.5f, y -= lineHeight, placeText, HudText::centre);
+            HudText::draw(x, HudLayout::winBaseline(line++), placeText, HudText::centre);
         const std::string newGame = "Press " + KeyLabels::newGameKey + " for a new game";
-        HudText::draw(0.5f, y -= lineHeight, newGame.c_str(), HudText::centre);
+        HudText::draw(x, HudLayout::winBaseline(line), newGame.c_str(), HudText::centre);
         return;
     }
-    // Under the death lines, which end at 0.5, and as narrow as they are.
-    float y = 0.5f - 0.05f;
-    HudText::draw(0.25f, y, ("Game over. Score " + std::to_string(keeper.score())).c_str());
-    HudText::draw(0.25f, y -= lineHeight, detailLine().c_str());
+    // A lost game's summary goes on the death lines' block, under what killed the ship.
+    if (!MessageArea::freeFor(MessageArea::deathLines))
+        return;
+    const float x = HudLayout::messageLeft;
+    int line = HudLayout::gameOverLine;
+    HudText::draw(x, HudLayout::messageBaseline(line++),
+                  ("Game over. Score " + std::to_string(keeper.score())).c_str());
+    HudText::draw(x, HudLayout::messageBaseline(line++), detailLine().c_str());
     if (tablePlace > 0)
-        HudText::draw(0.25f, y - lineHeight, placeText);
+        HudText::draw(x, HudLayout::messageBaseline(line), placeText);
 }

@@ -36,5 +36,4 @@ private:
     std::string replay;      // the game's replay file, or empty
     bool entered;            // the finished game has been offered to the table
     int tablePlace;          // its place there, 0 when it did not rank
-    bool playerAlive;        // as the last frame left the player's ship, for where text goes
 };

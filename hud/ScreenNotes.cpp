@@ -3,9 +3,9 @@
 // seconds of a game which key shows the help.
 #include "hud/ScreenNotes.h"
 
-#include "app/GlutWindow.h"
 #include "hud/HudLayout.h"
 #include "hud/HudText.h"
+#include "hud/MessageArea.h"
 
 #include <GL/gl.h>
 
@@ -20,6 +20,12 @@ const float longestStep = 0.25f; // seconds: a frame longer than this counts as 
 void ScreenNotes::note(const std::string& text) {
     noteLine = text;
     noteLeft = noteSeconds;
+    MessageArea::claim(MessageArea::note, true);
+}
+
+void ScreenNotes::showHelp(bool shown) {
+    help = shown;
+    MessageArea::claim(MessageArea::help, shown);
 }
 
 void ScreenNotes::startGame() {
@@ -29,6 +35,7 @@ void ScreenNotes::startGame() {
 void ScreenNotes::frameStarting(float dt) {
     dt = std::min(dt, longestStep);
     noteLeft = std::max(0.0f, noteLeft - dt);
+    MessageArea::claim(MessageArea::note, noteLeft > 0.0f);
     hintLeft = std::max(0.0f, hintLeft - dt);
 }
 
@@ -62,30 +69,52 @@ std::vector<std::pair<std::string, std::string>> ScreenNotes::helpLines(const Se
     return lines;
 }
 
+// What the keys do not tell: how the ship answers them, and what the numbers by the crosshair are.
+std::vector<std::string> ScreenNotes::flightLines(const Settings& settings) {
+    std::vector<std::string> lines = {
+        "You fly along your velocity; thrust changes it",
+        "The sun and the planets pull you towards them",
+        "Photons fly at 3x your speed: fire on the move",
+    };
+    const std::vector<Key>& reverse = settings.bindings.keysOf(Action::reverse);
+    if (!reverse.empty())
+        lines.push_back(reverse.front().name() + " turns the view round, and the flight");
+    lines.push_back("The numbers by the crosshair are where you are");
+    lines.push_back("in world units; the sun is at 0, 0, 0");
+    return lines;
+}
+
 std::vector<ScreenNotes::Placed> ScreenNotes::helpLayout(const Settings& settings) {
     const auto lines = helpLines(settings);
+    const std::vector<std::string> flight = flightLines(settings);
     const float lineHeight = HudText::lineHeight();
+    const float apart = 0.4f; // lines between the title, the keys and the flying
     float describedWidth = 0.0f;
     for (const auto& line : lines)
         describedWidth = std::max(describedWidth, HudText::widthOf(line.first.c_str()));
-    const float left = 0.05f;
+    const float left = HudLayout::helpLeft;
     const float keysAt = left + describedWidth + 2.0f * HudText::widthOf("m");
-    // The whole screen centred on the window's height, the title a little apart.
-    float y = 0.5f + lineHeight * (static_cast<float>(lines.size()) + 1.4f) * 0.5f;
+    const float steps = static_cast<float>(lines.size() + flight.size()) + 2.0f * apart;
+    float y = HudLayout::helpTop(steps);
     std::vector<Placed> placed = {{left, y, helpTitle(settings)}};
-    y -= lineHeight * 0.4f;
+    y -= lineHeight * apart;
     for (const auto& line : lines) {
         y -= lineHeight;
         placed.push_back({left, y, line.first});
         if (!line.second.empty())
             placed.push_back({keysAt, y, line.second});
     }
+    y -= lineHeight * apart;
+    for (const std::string& line : flight) {
+        y -= lineHeight;
+        placed.push_back({left, y, line});
+    }
     return placed;
 }
 
 void ScreenNotes::draw() {
     const Settings& settings = Settings::active;
-    if (help) {
+    if (help && MessageArea::freeFor(MessageArea::help)) {
         // The paused picture stays, dimmed under the keys so that they are all that reads.
         const float dimming = 0.75f; // opacity of the black laid over it
         glDisable(GL_DEPTH_TEST);
@@ -100,16 +129,20 @@ void ScreenNotes::draw() {
         glEnd();
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
+        std::vector<HudText::Line> shown;
         for (const Placed& piece : helpLayout(settings))
-            HudText::draw(piece.x, piece.y, piece.text.c_str());
+            shown.push_back({piece.x, piece.y, piece.text, HudText::left});
+        HudText::draw(shown);
+        return;
     }
     const std::string shown = noteText();
-    if (!shown.empty())
+    if (!shown.empty() && MessageArea::freeFor(MessageArea::note))
         // Below the replay's line, under the top corners.
-        HudText::draw(0.5f, HudLayout::noteBaseline(), shown.c_str(), HudText::centre);
+        HudText::draw(HudLayout::middle, HudLayout::noteBaseline(), shown.c_str(), HudText::centre);
     // A replay plays without the player's keys, help among them.
-    const std::string hint = GlutWindow::playerKeys && !help ? hintText(settings) : "";
+    const bool keysPlay = playerKeys == nullptr || *playerKeys;
+    const std::string hint = keysPlay ? hintText(settings) : "";
     if (!hint.empty())
         // Above the bottom corners.
-        HudText::draw(0.5f, HudLayout::hintBaseline(), hint.c_str(), HudText::centre);
+        HudText::draw(HudLayout::middle, HudLayout::hintBaseline(), hint.c_str(), HudText::centre);
 }

@@ -19,7 +19,10 @@ public:
     void note(const std::string& text);
     // A game begins: the help key is shown for its first hintSeconds.
     void startGame();
-    void showHelp(bool shown) { help = shown; }
+    void showHelp(bool shown);
+    // The hint names the help key only while this is true (the player's keys play, not a
+    // replay's); null for always.
+    void hintWhile(const bool* keysPlay) { playerKeys = keysPlay; }
 
     bool helpShown() const { return help; }
     std::string noteText() const { return noteLeft > 0.0f ? noteLine : std::string(); }
@@ -29,8 +32,11 @@ public:
     // the settings say so), and how to go on.
     static std::vector<std::pair<std::string, std::string>> helpLines(const Settings& settings);
     static std::string helpTitle(const Settings& settings);
+    // The help's lines on how the ship flies, under the keys.
+    static std::vector<std::string> flightLines(const Settings& settings);
     // Where each piece of the help screen's text goes, in the display's 0..1 coordinates, for the
-    // display's font at the window's size: the title, then each line's words and keys.
+    // display's font at the window's size: the title, then each line's words and keys, then the
+    // lines on flying.
     struct Placed {
         float x, y; // the left end of the baseline
         std::string text;
@@ -44,8 +50,9 @@ public:
     void draw() override;
 
 private:
-    bool help = false;     // the help screen is up (the game is paused)
-    std::string noteLine;  // the last note
-    float noteLeft = 0.0f; // seconds of play it stays
-    float hintLeft = 0.0f; // seconds of play the help key stays
+    bool help = false;                // the help screen is up (the game is paused)
+    std::string noteLine;             // the last note
+    float noteLeft = 0.0f;            // seconds of play it stays
+    float hintLeft = 0.0f;            // seconds of play the help key stays
+    const bool* playerKeys = nullptr; // not owned: whether the player's keys play; null for yes
 };

@@ -5,9 +5,10 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstring>
 
 Planet::Planet(const Vec4& position_, float radius_, const char* imageFile)
-    : TexturedObject(position_, imageFile), quadric(nullptr) {
+    : TexturedObject(position_, imageFile), quadric(nullptr), name(nameOf(imageFile)) {
     const float minOrbitRadius = 0.00001f; // world units; closer to the origin only spins
     const float orbitScale = 100.0f;       // degrees per second at an orbit radius of 1
     const float spinRateDefault = 5.0f;    // degrees per second
@@ -28,6 +29,21 @@ Planet::Planet(const Vec4& position_, float radius_, const char* imageFile)
     quadric = gluNewQuadric();
     if (quadric != nullptr)
         gluQuadricTexture(quadric, GL_TRUE);
+}
+
+const char* Planet::nameOf(const char* imageFile) {
+    static const struct {
+        const char* file;
+        const char* name;
+    } bodies[] = {{"fire.bmp", "the sun"},
+                  {"neptun.bmp", "Neptune"},
+                  {"earth.bmp", "Earth"},
+                  {"moon.bmp", "the Moon"},
+                  {"mars.bmp", "Mars"}};
+    for (const auto& body : bodies)
+        if (imageFile != nullptr && std::strcmp(imageFile, body.file) == 0)
+            return body.name;
+    return "a planet";
 }
 
 Planet::~Planet() {

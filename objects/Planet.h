@@ -15,6 +15,7 @@ public:
     float orbitAngle;    // degrees from +x towards +y
     float orbitRate;     // degrees per second
     float orbitRadius;   // world units from the origin
+    const char* name;    // what the display calls it ("the sun", "Mars"), by its texture
 
     Planet(const Vec4& position, float radius, const char* imageFile);
     ~Planet() override;
@@ -25,6 +26,9 @@ public:
     // The gravity force on a body of the given mass at the given place (w = 1), and its distance.
     // Within centreDistance of the centre the pull is zero rather than infinite or NaN.
     Vec4 pull(const Vec4& from, float bodyMass, float* distance) const;
+
+    // The name of the body an image file shows; "a planet" for a file the game does not know.
+    static const char* nameOf(const char* imageFile);
 
     int type() const override;
     void move(float dt) override;

@@ -2,8 +2,10 @@
 #include "objects/PlayerShip.h"
 
 #include "app/GlutWindow.h"
+#include "hud/HudLayout.h"
 #include "hud/HudText.h"
 #include "hud/KeyLabels.h"
+#include "hud/MessageArea.h"
 #include "objects/Photon.h"
 #include "objects/Planet.h"
 #include "objects/ShipFlight.h"
@@ -133,26 +135,34 @@ void PlayerShip::draw() {
     glLoadIdentity();
     gluOrtho2D(0.0, 1.0, 0.0, 1.0);
 
+    // The help hides everything under it; the death lines give way to a message of higher
+    // precedence (a won round's summary, a note, the help), which says what they would.
+    const MessageArea::Message holder = MessageArea::holder();
     // Every line is drawn over the scene in a fixed colour on a dark backing, so that it reads on
     // the sun and on space alike.
     char line[lineLength];
-    if (alive) {
+    if (holder == MessageArea::help) {
+        // The help screen dims the picture and shows only itself.
+    } else if (alive) {
+        const float x = HudLayout::crosshairX, y = HudLayout::crosshairY;
+        const float reach = HudLayout::crosshairReach;
         glDisable(GL_DEPTH_TEST);
         glColor3f(1.0f, 1.0f, 1.0f);
         glBegin(GL_LINES);
-        glVertex2f(0.45f, 0.5f);
-        glVertex2f(0.55f, 0.5f);
-        glVertex2f(0.5f, 0.45f);
-        glVertex2f(0.5f, 0.55f);
+        glVertex2f(x - reach, y);
+        glVertex2f(x + reach, y);
+        glVertex2f(x, y - reach);
+        glVertex2f(x, y + reach);
         glEnd();
         glEnable(GL_DEPTH_TEST);
         // snprintf cuts a line of huge coordinates at the buffer instead of writing past it.
         std::snprintf(line, sizeof line, "%1.0f, %1.0f, %1.0f", position.x, position.y, position.z);
-        HudText::draw(0.55f, 0.55f, line);
-    } else {
-        HudText::draw(0.25f, 0.6f, "You have been killed");
+        HudText::draw(HudLayout::coordinatesX, HudLayout::coordinatesY, line);
+    } else if (MessageArea::freeFor(MessageArea::deathLines)) {
+        const float x = HudLayout::messageLeft;
+        HudText::draw(x, HudLayout::messageBaseline(0), "You have been killed");
         std::snprintf(line, sizeof line, "You still have %d lifes.", lives);
-        HudText::draw(0.25f, 0.55f, line);
+        HudText::draw(x, HudLayout::messageBaseline(1), line);
         // With no life left 's' does nothing: only a new game goes on. The keys named are those
         // the player's settings bind ('s' and Enter unless they say otherwise).
         if (lastLifeGone())
@@ -161,10 +171,10 @@ void PlayerShip::draw() {
         else
             std::snprintf(line, sizeof line, "Press '%s' to continue!",
                           KeyLabels::continueKey.c_str());
-        HudText::draw(0.25f, 0.5f, line);
+        HudText::draw(x, HudLayout::messageBaseline(2), line);
     }
-    if (paused)
-        HudText::draw(0.45f, 0.7f, "Paused");
+    if (paused && holder != MessageArea::help)
+        HudText::draw(HudLayout::pausedX, HudLayout::pausedY, "Paused");
     HudText::flush();
 
     glPopMatrix();

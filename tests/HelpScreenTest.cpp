@@ -120,7 +120,9 @@ TEST_F(HelpScreenTest, TheHelpKeyPausesAndShowsTheKeysAsBound) {
     const std::vector<unsigned char> frame = shown();
     save(frame, KESTRION_DATA_DIR "/../help-screen.ppm");
     const std::vector<ScreenNotes::Placed> layout = ScreenNotes::helpLayout(Settings::active);
-    ASSERT_EQ(layout.size(), 1u + 2u * Actions::count + 1u) << "title, lines, the inverted note";
+    ASSERT_EQ(layout.size(),
+              1u + 2u * Actions::count + 1u + ScreenNotes::flightLines(Settings::active).size())
+        << "title, lines, the inverted note, how the ship flies";
     for (const ScreenNotes::Placed& piece : layout)
         expectShown(frame, piece.x, piece.y, piece.text);
     const auto line = [&layout](const std::string& words) {

@@ -1,6 +1,7 @@
 #include "app/Game.h"
 #include "app/GameLauncher.h"
 #include "core/Blow.h"
+#include "hud/HudLayout.h"
 #include "hud/HudText.h"
 #include "hud/ScorePanel.h"
 #include "objects/PlayerShip.h"
@@ -84,7 +85,8 @@ protected:
         EXPECT_EQ(missing, 0);
     }
     static void expectSunBehind(const std::vector<unsigned char>& frame) {
-        const unsigned char* p = pixel(frame, size / 2 + 60, size / 2 - 60, size);
+        // Right of the crosshair, clear of every message's lines.
+        const unsigned char* p = pixel(frame, size / 2 + 160, size / 2 + 50, size);
         EXPECT_GT(p[0], 150) << "the sun's orange fills the view";
     }
     static void save(const std::vector<unsigned char>& frame, const char* name) {
@@ -154,8 +156,10 @@ TEST_F(ScoreScreenTest, GameOverOffersEnterAndSumsUp) {
     expectLine(frame, 0.25f, 0.6f, "You have been killed");
     expectLine(frame, 0.25f, 0.55f, "You still have 0 lifes.");
     expectLine(frame, 0.25f, 0.5f, "Press Enter for a new game");
-    expectLine(frame, 0.25f, 0.45f, "Game over. Score 0");
-    expectLine(frame, 0.25f, 0.45f - HudText::lineHeight(), "0 shot down, 0 lives left, 0:00");
+    // Under the room the death lines keep for what killed the ship.
+    const float summary = HudLayout::messageBaseline(HudLayout::gameOverLine);
+    expectLine(frame, 0.25f, summary, "Game over. Score 0");
+    expectLine(frame, 0.25f, summary - HudText::lineHeight(), "0 shot down, 0 lives left, 0:00");
 }
 
 } // namespace
