@@ -28,8 +28,8 @@ const std::uintmax_t largestTable = 1 << 20; // bytes; ten entries take well und
 const int formatVersion = 1;                 // of the table's file
 const int largestScore = 1000000;            // points, far beyond any game's
 const std::size_t longestPath = 4096;        // characters of a kept replay's path
-const int firstRule =
-    1; // the score rule of a table that names none: it came before rules had numbers
+// The score rule of a table that names none: such tables came before rules had numbers.
+const int firstRule = 1;
 const int largestRule = 1000; // a score rule beyond any this game will have
 
 // An exclusive lock on the folder's lock file for as long as it lives; nothing when it cannot be
