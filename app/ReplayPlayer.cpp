@@ -12,6 +12,7 @@
 #include "replay/RecordedData.h"
 #include "replay/ReplayHeader.h"
 #include "replay/StateHash.h"
+#include "scores/ScoreEntry.h"
 
 #include <GL/glut.h>
 
@@ -194,28 +195,57 @@ int ReplayPlayer::report(std::FILE* out, std::FILE* err) const {
     return outcome == diverged ? 1 : 0;
 }
 
+void ReplayPlayer::playAlone(const std::function<void()>& done) {
+    GlutWindow::withoutDisplay = true;
+    // Only the verdict counts: the lines of the game played go nowhere.
+    std::FILE* const messages = PlayMessages::stream;
+    PlayMessages::stream = nullptr;
+    Game* played = new Game();
+    if (begin(played)) {
+        int frameMilliseconds = 0;
+        while (nextFrame(&frameMilliseconds))
+            playFrame();
+    }
+    done();
+    played->unwatch(&keeper);
+    delete played;
+    game = nullptr;
+    SpaceObject::deleteList();
+    GlutWindow::withoutDisplay = false;
+    PlayMessages::stream = messages;
+}
+
 int ReplayPlayer::verify(const std::string& path, std::FILE* out, std::FILE* err) {
     ReplayPlayer player(path);
     if (!player.open())
         return player.report(out, err);
-    GlutWindow::withoutDisplay = true;
-    // Only the verdict is printed: the lines of the game played go nowhere.
-    std::FILE* const messages = PlayMessages::stream;
-    PlayMessages::stream = nullptr;
-    Game* game = new Game();
     int status = 2;
-    if (player.begin(game)) {
-        int frameMilliseconds = 0;
-        while (player.nextFrame(&frameMilliseconds))
-            player.playFrame();
-    }
-    status = player.report(out, err);
-    game->unwatch(&player.keeper);
-    delete game;
-    SpaceObject::deleteList();
-    GlutWindow::withoutDisplay = false;
-    PlayMessages::stream = messages;
+    player.playAlone([&] { status = player.report(out, err); });
     return status;
+}
+
+bool ReplayPlayer::rescore(const std::string& path, ScoreEntry* entry, std::string* why) {
+    ReplayPlayer player(path);
+    if (!player.open()) {
+        *why = "its replay " + path + " " + player.problem;
+        return false;
+    }
+    // The game about to begin starts the generator where a game always starts it.
+    const std::uint32_t randomState = Random::state();
+    player.playAlone([] {});
+    Random::setState(randomState);
+    const ScoreKeeper& keeper = player.keeper;
+    const bool played = player.outcome == matched || player.outcome == cutShort;
+    if (!played || !keeper.over()) {
+        *why = "its replay " + path + " " +
+               (played ? std::string("ends before the game does") : player.problem);
+        return false;
+    }
+    entry->score = keeper.score();
+    entry->shotDown = keeper.shotDown();
+    entry->milliseconds = keeper.milliseconds();
+    entry->lives = keeper.livesLeft();
+    return true;
 }
 
 std::uint64_t ReplayPlayer::recordedMilliseconds(const std::string& path) {

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 class SceneView;
+class ScoreEntry;
 
 class ReplayPlayer {
 public:
@@ -60,6 +62,13 @@ public:
     // --verify: the whole game without a display or a drawing; returns the exit status.
     static int verify(const std::string& path, std::FILE* out, std::FILE* err);
 
+    // A kept game worked out again under the score rule of now, before a game begins: plays the
+    // whole replay without a display and sets the entry's score, shot down, time and lives from
+    // the game's own score keeper. False, with why, when it cannot be played as recorded to the
+    // game's end (a recording cut short after the end still counts). Leaves the generator and
+    // the object list as it found them.
+    static bool rescore(const std::string& path, ScoreEntry* entry, std::string* why);
+
     // --replay: the game in the window at speed times its recorded pace (0: as fast as it goes,
     // drawn now and then), from the next GLUT timer on; at the end the summary is written and the
     // window's game ends. Returns false (after the message) when the file cannot be played.
@@ -77,4 +86,7 @@ private:
     ScoreKeeper keeper; // watches the game from begin on
 
     void fail(Outcome why, const std::string& text);
+    // Plays the opened replay to its end in a game of its own, without a display and silently,
+    // and hands it to done while its game still stands.
+    void playAlone(const std::function<void()>& done);
 };

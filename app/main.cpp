@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
     }
     const std::string scoreFolder =
         ScoreTable::folderFor(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    // A table made under an older score rule is worked out again before it is shown or entered
+    // into, and before the game begins: its replays play in the one simulation the game uses.
+    if (commandLine.action != CommandLine::replay)
+        ScoreTable(scoreFolder).rescore(ReplayPlayer::rescore, stderr);
     if (commandLine.action == CommandLine::showScores) {
         const ScoreTable table(scoreFolder);
         std::fputs(ScoreTable::format(table.read(stderr)).c_str(), stdout);

@@ -66,14 +66,16 @@ void ScoreKeeper::shipDestroyed(int shipType, int blow) {
 }
 
 // The end is decided once all of a frame's blows are in: a frame that takes the last enemy ship
-// and the last life together is a win, with no life to count.
+// and the last life together is a win, with no life to count. The lives are a bonus on shooting:
+// without one ship shot down, hiding until the enemies crash would outrank any fight.
 void ScoreKeeper::frameSimulated(const SpaceObject*, const PlayerShip* player) {
     if (over())
         return;
     lives = player->lives;
     if (enemies == 0) {
         hasWon = true;
-        points += pointsPerLife * lives;
+        if (shotDownCount > 0)
+            points += pointsPerLife * lives;
     } else if (player->lastLifeGone()) {
         hasLost = true;
     }

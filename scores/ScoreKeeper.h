@@ -8,9 +8,15 @@
 class ScoreKeeper : public FrameObserver {
 public:
     static constexpr int pointsPerEnemy = 100; // for each enemy ship the player's photons destroy
-    static constexpr int pointsPerLife = 50;   // for each life left when the last enemy is gone
-    static constexpr int enemyCount = 6;       // enemy ships of a new game
-    static constexpr int startLives = 5;       // the player's lives in a new game
+    // For each life left when the last enemy is gone, in a game in which the player shot down at
+    // least one ship: a game won by waiting for the enemies to crash earns nothing.
+    static constexpr int pointsPerLife = 50;
+    static constexpr int enemyCount = 6; // enemy ships of a new game
+    static constexpr int startLives = 5; // the player's lives in a new game
+    // The rule the score is worked out under, raised whenever a replay would score otherwise: 1
+    // counted the lives' bonus for every win, 2 only for a win with a ship shot down. Tables of
+    // scores note it, and work their scores out again from the replays when it changes.
+    static constexpr int ruleVersion = 2;
 
     ScoreKeeper();
 

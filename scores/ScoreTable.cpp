@@ -28,6 +28,9 @@ const std::uintmax_t largestTable = 1 << 20; // bytes; ten entries take well und
 const int formatVersion = 1;                 // of the table's file
 const int largestScore = 1000000;            // points, far beyond any game's
 const std::size_t longestPath = 4096;        // characters of a kept replay's path
+// The score rule of a table that names none: such tables came before rules had numbers.
+const int firstRule = 1;
+const int largestRule = 1000; // a score rule beyond any this game will have
 
 // An exclusive lock on the folder's lock file for as long as it lives; nothing when it cannot be
 // had (the table is then written unlocked, as a lone game would).
@@ -49,7 +52,23 @@ private:
     int fd;
 };
 
-bool readEntry(const json& item, ScoreEntry* entry, std::string* why) {
+// A score rule where the table names one: false, with why, for one that is not a rule's number.
+bool readRule(const json& object, int fallback, int* rule, std::string* why) {
+    const auto found = object.find("rule");
+    if (found == object.end()) {
+        *rule = fallback;
+        return true;
+    }
+    if (!found->is_number_integer() || found->get<std::int64_t>() < firstRule ||
+        found->get<std::int64_t>() > largestRule) {
+        *why = "its 'rule' is not a score rule";
+        return false;
+    }
+    *rule = found->get<int>();
+    return true;
+}
+
+bool readEntry(const json& item, int tableRule, ScoreEntry* entry, std::string* why) {
     if (!item.is_object()) {
         *why = "an entry is not an object";
         return false;
@@ -84,11 +103,11 @@ bool readEntry(const json& item, ScoreEntry* entry, std::string* why) {
     entry->lives = static_cast<int>(lives);
     entry->date = date;
     entry->replay = replay->get<std::string>();
-    return true;
+    return readRule(item, tableRule, &entry->rule, why);
 }
 
-// Whether the text is a table: its entries in readEntries, else why not.
-bool parse(const std::string& text, std::vector<ScoreEntry>* entries, std::string* why) {
+// Whether the text is a table: its entries and its rule, else why not.
+bool parse(const std::string& text, std::vector<ScoreEntry>* entries, int* rule, std::string* why) {
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         *why = "it is not JSON";
@@ -98,9 +117,11 @@ bool parse(const std::string& text, std::vector<ScoreEntry>* entries, std::strin
         *why = "it has no list of scores";
         return false;
     }
+    if (!readRule(document, firstRule, rule, why))
+        return false;
     for (const json& item : document["scores"]) {
         ScoreEntry entry;
-        if (!readEntry(item, &entry, why))
+        if (!readEntry(item, *rule, &entry, why))
             return false;
         entries->push_back(entry);
     }
@@ -130,7 +151,13 @@ std::string ScoreTable::folderFor(const char* stateHome, const char* home) {
 }
 
 std::vector<ScoreEntry> ScoreTable::read(std::FILE* err) const {
+    int rule = 0;
+    return read(err, &rule);
+}
+
+std::vector<ScoreEntry> ScoreTable::read(std::FILE* err, int* rule) const {
     std::vector<ScoreEntry> entries;
+    *rule = ScoreKeeper::ruleVersion;
     std::error_code error;
     if (!fs::exists(file, error))
         return entries;
@@ -146,10 +173,11 @@ std::vector<ScoreEntry> ScoreTable::read(std::FILE* err) const {
         text << in.rdbuf();
         if (!in)
             why = "it cannot be read";
-        else if (parse(text.str(), &entries, &why))
+        else if (parse(text.str(), &entries, rule, &why))
             return entries;
     }
     entries.clear();
+    *rule = ScoreKeeper::ruleVersion;
     // Set aside, never overwritten: a player may want to mend it by hand.
     std::string aside = file + ".damaged";
     for (int n = 2; fs::exists(aside, error) && n < 1000; ++n)
@@ -180,7 +208,8 @@ int ScoreTable::enter(const ScoreEntry& entry, std::FILE* err) const {
         return 0;
     }
     const FolderLock lock(folder + "/scores.lock");
-    std::vector<ScoreEntry> entries = read(err);
+    int rule = 0;
+    std::vector<ScoreEntry> entries = read(err, &rule);
     std::size_t place = 0;
     while (place < entries.size() && !entry.ranksAbove(entries[place]))
         ++place;
@@ -195,7 +224,9 @@ int ScoreTable::enter(const ScoreEntry& entry, std::FILE* err) const {
         dropped.assign(entries.begin() + keptEntries, entries.end());
         entries.resize(keptEntries);
     }
-    if (!write(entries, err)) {
+    // The table keeps the rule it was brought to: its older entries are still to be worked out
+    // again, and the new one notes its own.
+    if (!write(entries, rule, err)) {
         if (!added.replay.empty())
             fs::remove(added.replay, error);
         return 0;
@@ -208,18 +239,70 @@ int ScoreTable::enter(const ScoreEntry& entry, std::FILE* err) const {
     return static_cast<int>(place) + 1;
 }
 
-bool ScoreTable::write(const std::vector<ScoreEntry>& entries, std::FILE* err) const {
+int ScoreTable::rescore(const Scorer& scorer, std::FILE* out) const {
+    std::error_code error;
+    if (folder.empty() || !fs::exists(file, error))
+        return 0;
+    const FolderLock lock(folder + "/scores.lock");
+    int rule = 0;
+    std::vector<ScoreEntry> entries = read(out, &rule);
+    if (rule >= ScoreKeeper::ruleVersion)
+        return 0;
+    int rescored = 0;
+    std::string kept; // why the first entry that kept its score kept it
+    int keptCount = 0;
+    for (ScoreEntry& entry : entries) {
+        if (entry.rule >= ScoreKeeper::ruleVersion)
+            continue;
+        std::string why;
+        ScoreEntry again = entry;
+        if (entry.replay.empty())
+            why = "no replay was kept";
+        else if (!fs::exists(entry.replay, error))
+            why = "its replay " + entry.replay + " is gone";
+        else if (!scorer(entry.replay, &again, &why) && why.empty())
+            why = "its replay " + entry.replay + " cannot be played";
+        if (why.empty()) {
+            again.rule = ScoreKeeper::ruleVersion;
+            entry = again;
+            ++rescored;
+        } else if (keptCount++ == 0) {
+            kept = why;
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ScoreEntry& a, const ScoreEntry& b) { return a.ranksAbove(b); });
+    if (!write(entries, ScoreKeeper::ruleVersion, out))
+        return 0;
+    if (out != nullptr) {
+        std::fprintf(out,
+                     "kestrion: the score rule is now %d (it was %d): worked out %d of the %zu "
+                     "games of the score table %s again from their replays",
+                     ScoreKeeper::ruleVersion, rule, rescored, entries.size(), file.c_str());
+        if (keptCount > 0)
+            std::fprintf(out, "; %d kept %s (%s%s)", keptCount,
+                         keptCount == 1 ? "its old score" : "their old scores", kept.c_str(),
+                         keptCount > 1 ? ", among others" : "");
+        std::fputs("\n", out);
+    }
+    return rescored;
+}
+
+bool ScoreTable::write(const std::vector<ScoreEntry>& entries, int rule, std::FILE* err) const {
     json list = json::array();
-    for (const ScoreEntry& e : entries)
-        list.push_back({{"score", e.score},
-                        {"shot_down", e.shotDown},
-                        {"milliseconds", e.milliseconds},
-                        {"lives", e.lives},
-                        {"date", e.date},
-                        {"replay", e.replay}});
-    const std::string text = json{{"version", formatVersion}, {"scores", list}}.dump(
-                                 2, ' ', false, json::error_handler_t::replace) +
-                             "\n";
+    for (const ScoreEntry& e : entries) {
+        json item = {
+            {"score", e.score}, {"shot_down", e.shotDown}, {"milliseconds", e.milliseconds},
+            {"lives", e.lives}, {"date", e.date},          {"replay", e.replay}};
+        // Only an entry that differs from the table names its rule.
+        if (e.rule != rule)
+            item["rule"] = e.rule;
+        list.push_back(item);
+    }
+    const std::string text =
+        json{{"version", formatVersion}, {"rule", rule}, {"scores", list}}.dump(
+            2, ' ', false, json::error_handler_t::replace) +
+        "\n";
     const std::string fresh = file + ".new-" + std::to_string(::getpid());
     bool ok = false;
     const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -268,19 +351,25 @@ std::string ScoreTable::keep(const std::string& replay, std::FILE* err) const {
 std::string ScoreTable::format(const std::vector<ScoreEntry>& entries) {
     std::string text = "Place  Score  Shot down      Time  Lives  Date (UTC)        Replay\n";
     int place = 0;
+    bool olderRules = false; // a score was worked out under an older rule
     for (const ScoreEntry& e : entries) {
         char line[256];
         const std::uint64_t minutes = e.milliseconds / 60000;
         const unsigned seconds = static_cast<unsigned>(e.milliseconds / 1000 % 60);
         const unsigned millis = static_cast<unsigned>(e.milliseconds % 1000);
-        std::snprintf(line, sizeof line, "%5d  %5d  %9d  %3" PRIu64 ":%02u.%03u  %5d  %-16s  ",
-                      ++place, e.score, e.shotDown, minutes, seconds, millis, e.lives,
-                      timeText(e.date, "%Y-%m-%d %H:%M").c_str());
+        const bool older = e.rule < ScoreKeeper::ruleVersion;
+        olderRules = olderRules || older;
+        std::snprintf(line, sizeof line, "%5d  %5d%c %9d  %3" PRIu64 ":%02u.%03u  %5d  %-16s  ",
+                      ++place, e.score, older ? '*' : ' ', e.shotDown, minutes, seconds, millis,
+                      e.lives, timeText(e.date, "%Y-%m-%d %H:%M").c_str());
         text += line;
         text += e.replay.empty() ? "-" : e.replay;
         text += "\n";
     }
     if (entries.empty())
         text += "(no games yet)\n";
+    if (olderRules)
+        text += "* scored under an older score rule: its replay could not be scored again under "
+                "this one\n";
     return text;
 }

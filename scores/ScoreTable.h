@@ -4,6 +4,7 @@
 #include "scores/ScoreEntry.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,18 @@ public:
     // from 1, or 0 when it does not rank or the table cannot be written (one line on err).
     int enter(const ScoreEntry& entry, std::FILE* err) const;
 
+    // Works a kept game out again from its replay: sets the entry's score, shot down, time and
+    // lives and returns true when the replay plays to the game's end; false, with why, otherwise.
+    using Scorer =
+        std::function<bool(const std::string& replay, ScoreEntry* entry, std::string* why)>;
+
+    // When the table's scores were worked out under an older rule than ScoreKeeper::ruleVersion,
+    // works each one out again with scorer from its kept replay, under the lock, ranks them anew
+    // and replaces the table whole, with one line on out. None is dropped: an entry whose replay
+    // is missing or cannot be played keeps its score and notes the rule it was worked out under.
+    // Returns how many were worked out again.
+    int rescore(const Scorer& scorer, std::FILE* out) const;
+
     // The table as `kestrion --scores` prints it.
     static std::string format(const std::vector<ScoreEntry>& entries);
 
@@ -39,6 +52,9 @@ private:
     std::string folder; // the state folder
     std::string file;   // the table's file in it
 
-    bool write(const std::vector<ScoreEntry>& entries, std::FILE* err) const;
+    // The entries, best first, and the rule the table was last brought to (1 for a table that
+    // names none, the current one for no table).
+    std::vector<ScoreEntry> read(std::FILE* err, int* rule) const;
+    bool write(const std::vector<ScoreEntry>& entries, int rule, std::FILE* err) const;
     std::string keep(const std::string& replay, std::FILE* err) const;
 };

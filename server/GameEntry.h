@@ -1,6 +1,8 @@
 // GameEntry: one game in the server's table, as its verification scored it.
 #pragma once
 
+#include "scores/ScoreKeeper.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,7 +17,9 @@ public:
     std::uint64_t frames;       // frames played
     std::int64_t submitted;     // seconds since 1970 (UTC) when it was taken
     std::string digest;         // SHA-256 of the replay's bytes, in hex
+    int rule;                   // the score rule its score was worked out under
 
     GameEntry()
-        : id(0), score(0), shotDown(0), milliseconds(0), lives(0), frames(0), submitted(0) {}
+        : id(0), score(0), shotDown(0), milliseconds(0), lives(0), frames(0), submitted(0),
+          rule(ScoreKeeper::ruleVersion) {}
 };

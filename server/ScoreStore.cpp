@@ -66,6 +66,11 @@ const std::vector<std::vector<std::string>> schemaSteps = {
         " PRIMARY KEY (address, period))",
         "CREATE TABLE server_secret (id INTEGER PRIMARY KEY, secret TEXT NOT NULL)",
     },
+    {
+        // The score rule each game was scored under: every game before it was scored under the
+        // first, and each server works them out again when it starts under a later one.
+        "ALTER TABLE games ADD COLUMN rule INTEGER NOT NULL DEFAULT 1",
+    },
 };
 
 std::string spelled(const std::string& statement, const SqlConnection& connection) {
@@ -162,11 +167,11 @@ ScoreStore::Added ScoreStore::add(const GameEntry& entry, const std::string& rep
     Transaction transaction(*connection);
     const auto inserted = connection->query(
         "INSERT INTO games (name, score, shot_down, milliseconds, lives, frames, submitted, "
-        "digest, replay) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) "
+        "digest, replay, rule) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) "
         "ON CONFLICT (digest) DO NOTHING RETURNING id",
         {entry.name, entry.score, entry.shotDown, static_cast<std::int64_t>(entry.milliseconds),
          entry.lives, static_cast<std::int64_t>(entry.frames), entry.submitted, entry.digest,
-         Value(replay, Value::blob)});
+         Value(replay, Value::blob), entry.rule});
     Added added{0, inserted.empty()};
     if (added.duplicate) {
         const auto rows =
@@ -222,6 +227,27 @@ bool ScoreStore::admit(const std::string& address, std::int64_t nowSeconds, int 
         {address, period});
     transaction.commit();
     return number(rows.at(0).at(0)) <= perMinute;
+}
+
+std::vector<std::int64_t> ScoreStore::scoredBefore(int rule) {
+    ConnectionPool::Lease connection = pool->take();
+    const auto rows = connection->query("SELECT id FROM games WHERE rule < $1 ORDER BY id", {rule});
+    std::vector<std::int64_t> ids;
+    for (const auto& row : rows)
+        ids.push_back(number(row.at(0)));
+    return ids;
+}
+
+bool ScoreStore::rescore(const GameEntry& entry) {
+    ConnectionPool::Lease connection = pool->take();
+    Transaction transaction(*connection);
+    const auto rows = connection->query(
+        "UPDATE games SET score = $1, shot_down = $2, milliseconds = $3, lives = $4, frames = $5, "
+        "rule = $6 WHERE id = $7 AND rule < $6 RETURNING id",
+        {entry.score, entry.shotDown, static_cast<std::int64_t>(entry.milliseconds), entry.lives,
+         static_cast<std::int64_t>(entry.frames), entry.rule, entry.id});
+    transaction.commit();
+    return !rows.empty();
 }
 
 std::string ScoreStore::secret() {

@@ -48,6 +48,12 @@ public:
     bool admit(const std::string& address, std::int64_t nowSeconds, int perMinute,
                int* secondsLeft);
 
+    // The ids of the games whose scores were worked out under an older rule than rule, in order.
+    std::vector<std::int64_t> scoredBefore(int rule);
+    // Sets an entry's score, shot down, time, lives, frames and rule from entry, unless another
+    // server has rescored it already; whether it did.
+    bool rescore(const GameEntry& entry);
+
     // The secret that signs start tokens, made once by the first server to need it.
     std::string secret();
 

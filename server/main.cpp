@@ -3,6 +3,7 @@
 #include "app/DataFolder.h"
 #include "server/JudgePool.h"
 #include "server/ReplayJudge.h"
+#include "server/RuleRescorer.h"
 #include "server/ScoreServer.h"
 #include "server/ScoreService.h"
 #include "server/ScoreStore.h"
@@ -110,6 +111,17 @@ int main(int argc, char** argv) {
     // A submission waits for a verifier at most as long as one may take.
     JudgePool judges(self, data, options.workers, std::chrono::seconds(options.budgetSeconds),
                      std::chrono::seconds(options.budgetSeconds));
+    // Stored games scored under an older score rule are worked out again before the server takes
+    // a request, by the verifiers: the simulation never runs in this process.
+    try {
+        const std::string line =
+            RuleRescorer::line(options.program, RuleRescorer::run(*store, judges, options.workers));
+        if (!line.empty())
+            std::fprintf(stderr, "%s\n", line.c_str());
+    } catch (const SqlConnection::Failure& failure) {
+        std::fprintf(stderr, "%s: %s\n", options.program.c_str(), failure.what());
+        return 1;
+    }
     ScoreService::Settings settings;
     settings.submissionsPerMinute = options.perMinute;
     settings.gamePage = options.gamePage;

@@ -102,4 +102,31 @@ TEST_F(HighScoreTest, AFinishedGameIsListedAndItsKeptReplayVerifiesToItsScore) {
     EXPECT_NE(listed.find(entries[0].replay), std::string::npos) << listed;
 }
 
+// A game left before its end enters nothing: not by shooting ships down, not by the new-game key
+// (which waits for the end), not by the game being closed.
+TEST_F(HighScoreTest, AGameThatDidNotEndIsNotEntered) {
+    const std::string folder = ScoreTable::folderFor(state.c_str(), nullptr);
+    GameLauncher::keepScores(folder);
+    GameLauncher::startRecording("", state + "/replays");
+    // Three lives lost to the sun while firing, then the game is closed.
+    int frame = 0;
+    for (; frame < 60 * 60 * 5 && game->player->lives > 2; ++frame) {
+        if (frame % 60 == 0)
+            game->keys['s'] = 1;
+        if (frame % 30 == 0)
+            game->keys[' '] = 1;
+        game->simulate(GlutWindow::seconds(16));
+    }
+    ASSERT_EQ(game->player->lives, 2) << "after " << frame << " frames";
+    ASSERT_FALSE(GameLauncher::score()->score().over());
+    const ScorePanel* panel = GameLauncher::score();
+    GameLauncher::newGameWhenOver();
+    EXPECT_EQ(GameLauncher::score(), panel) << "no new game before the end";
+    EXPECT_EQ(GameLauncher::score()->place(), 0);
+    GameLauncher::stop();
+    EXPECT_FALSE(fs::exists(folder + "/" + ScoreTable::fileName));
+    EXPECT_TRUE(ScoreTable(folder).read(stderr).empty());
+    launcher.start(); // for TearDown's stop
+}
+
 } // namespace

@@ -111,6 +111,10 @@ TEST_F(ScoreTableTest, ADamagedTableIsSetAsideAndTheGameGoesOn) {
             "lives": 1, "date": 1, "replay": ""}]})",
          "an entry's 'milliseconds' is out of range"},
         {"binary junk", std::string("\x00\xff\x13 KESTRPLY", 12), "it is not JSON"},
+        {"a rule of words", R"({"rule": "two", "scores": []})", "its 'rule' is not a score rule"},
+        {"an entry's rule of none", R"({"rule": 2, "scores": [{"score": 1, "shot_down": 1,
+            "milliseconds": 1, "lives": 1, "date": 1, "replay": "", "rule": 0}]})",
+         "its 'rule' is not a score rule"},
     };
     int damaged = 0;
     for (const auto& c : cases) {

@@ -168,4 +168,46 @@ TEST(ScoreKeeperTest, AWinCountsTheLivesLeftAndStopsTheClock) {
     SpaceObject::root = nullptr;
 }
 
+// The lives' bonus is earned by shooting: a round won while the enemies crashed on their own
+// scores nothing, and a lost round never has a bonus. Each case is a game of enemy ships lost to
+// the given blows, one a frame, then the player's last life gone when it is lost.
+TEST(ScoreKeeperTest, TheLivesBonusNeedsAShipShotDown) {
+    SpaceObject::root = nullptr;
+    const int P = Blow::playerPhoton, X = Blow::planet, E = Blow::enemyPhoton;
+    const struct {
+        const char* name;
+        std::vector<int> blows; // one enemy ship destroyed a frame
+        int lives;              // left at the end
+        bool won;
+        int score;
+    } cases[] = {
+        {"won, all shot down", {P, P, P, P, P, P}, 4, true, 600 + 4 * 50},
+        {"won, one shot down", {X, X, E, P, X, X}, 2, true, 100 + 2 * 50},
+        {"won, none shot down", {X, X, E, X, E, X}, 5, true, 0},
+        {"won, none shot down, last life", {X, X, X, X, X, X}, 1, true, 0},
+        {"lost with kills", {P, P, X}, 0, false, 200},
+        {"lost with none", {X}, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        PlayerShip player(Vec4(0, 0, 9, 1));
+        player.lives = c.won ? c.lives : 1;
+        ScoreKeeper keeper;
+        for (int blow : c.blows) {
+            keeper.frameStarting(GlutWindow::seconds(16));
+            keeper.shipDestroyed(ObjectType::EnemyShip, blow);
+            keeper.frameSimulated(nullptr, &player);
+        }
+        if (!c.won) {
+            player.kill(); // the last life
+            keeper.frameStarting(GlutWindow::seconds(16));
+            keeper.frameSimulated(nullptr, &player);
+        }
+        EXPECT_EQ(keeper.won(), c.won) << c.name;
+        EXPECT_EQ(keeper.lost(), !c.won) << c.name;
+        EXPECT_EQ(keeper.score(), c.score) << c.name;
+        EXPECT_EQ(keeper.livesLeft(), c.lives) << c.name;
+    }
+    SpaceObject::root = nullptr;
+}
+
 } // namespace
