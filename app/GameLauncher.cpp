@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "core/Random.h"
 #include "core/SpaceObject.h"
+#include "hud/BattleAids.h"
 #include "hud/KeyLabels.h"
 #include "hud/ScorePanel.h"
 #include "objects/PlayerShip.h"
@@ -37,6 +38,11 @@ bool GameLauncher::soundOff = false;
 ScorePanel* GameLauncher::panel = nullptr;
 ScoreTable* GameLauncher::table = nullptr;
 
+namespace {
+// Over the picture and under every line of text; it reads whichever scene is being played.
+BattleAids aids;
+} // namespace
+
 GameLauncher::GameLauncher() = default;
 
 // When GLUT ends the program through exit, the one global launcher is destroyed: the sound is
@@ -51,6 +57,7 @@ GameLauncher::~GameLauncher() {
 void GameLauncher::start() {
     game = new Game();
     endWithoutModel();
+    game->showOverlay(&aids);
     newScore();
     volumePercent = Settings::active.volume;
     keysChanged();
