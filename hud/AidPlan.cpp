@@ -45,7 +45,7 @@ void AidPlan::make(const SpaceObject* root, const PlayerShip* player,
     // Brackets as wide as the ship looks, within bounds that keep them seen and out of the way.
     const float smallestMarker = 0.02f * side, largestMarker = 0.15f * side; // pixels
     const float markerPerRadius = 1.6f;     // half the brackets' side over the ship's radius
-    const float blipPixels = 0.008f * side; // half a blip's side, pixels
+    const float blipPixels = 0.005f * side; // half a blip's side, pixels
     const float sunRadius = 1.0f;           // world units: planets this large show as large
     const float radarPhotonRange = 12.0f;   // world units: photons farther are not shown
     const float radarPhotonPass = 3.0f;     // world units: nor those that pass farther off
@@ -96,7 +96,7 @@ void AidPlan::make(const SpaceObject* root, const PlayerShip* player,
         } else if (type == ObjectType::Planet && aids.radar) {
             const Planet* body = static_cast<const Planet*>(o);
             const bool isSun = body->radius >= sunRadius;
-            const float size = isSun ? 1.8f : body->radius >= 0.3f ? 1.2f : 0.8f;
+            const float size = isSun ? 1.6f : body->radius >= 0.3f ? 1.2f : 0.8f;
             blips.push_back(
                 {scope.place(view.toEye(o->position)), isSun ? sun : planet, blipPixels * size});
         } else if (enemyPhoton(o, player) && (aids.radar || aids.warnings)) {
