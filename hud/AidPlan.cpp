@@ -82,15 +82,14 @@ void AidPlan::make(const SpaceObject* root, const PlayerShip* player,
                 const bool meets = ShotLead::meet(player->position, player->velocity, o->position,
                                                   o->velocity, &seconds, &meeting);
                 anyMeeting = anyMeeting || meets;
+                // The ship nearest the crosshair is the one aimed at, whether or not a shot
+                // reaches it: a mark for another would lure the aim away from it.
                 const float cosine = distance > 0.0f ? e.ahead / distance : -1.0f;
-                if (picture && meets && cosine > bestCosine) {
+                if (picture && cosine > bestCosine) {
                     bestCosine = cosine;
-                    float x, y;
-                    lead = view.project(view.toEye(meeting), &x, &y);
-                    leadX = x;
-                    leadY = y;
                     leadTarget = o;
                     leadTargetShown = view.project(e, &targetX, &targetY);
+                    lead = meets && view.project(view.toEye(meeting), &leadX, &leadY);
                 }
             }
         } else if (type == ObjectType::Planet && aids.radar) {

@@ -215,6 +215,13 @@ TEST_F(BattleAidsTest, TheLeadMarkOnlyWhereAShotCanReachAndTooSlowWhereNoneCan) 
     p = plan();
     EXPECT_FALSE(p.lead);
     EXPECT_TRUE(p.tooSlow);
+    // Another ship in reach, farther from the crosshair: the aim stays on the nearest, unmarked.
+    EnemyShip* other = enemy(Vec4(1.5f, 0, -4, 1), Vec4(0, 0, 1, 1));
+    p = plan();
+    EXPECT_EQ(p.leadTarget, ship);
+    EXPECT_FALSE(p.lead);
+    EXPECT_FALSE(p.tooSlow);
+    remove(other);
 
     ship->position = Vec4(0, 0, -4, 1);
     player->velocity = Vec4(0, 0, 0, 1); // at rest: the picture has no direction either
