@@ -13,7 +13,8 @@
 #include <cmath>
 #include <string>
 
-const float BattleAids::enemyColour[3] = {1.0f, 0.62f, 0.1f};
+// Magenta: seen on the sun's glare as on space, and none of the sun's own warm colours.
+const float BattleAids::enemyColour[3] = {1.0f, 0.35f, 0.9f};
 const float BattleAids::leadColour[3] = {0.3f, 1.0f, 0.35f};
 const float BattleAids::warningColour[3] = {1.0f, 0.15f, 0.2f};
 const float BattleAids::radarColour[3] = {0.2f, 0.75f, 0.6f};

@@ -14,8 +14,8 @@ protected:
     // The enemy ships' colour (BattleAids::enemyColour as 8-bit channels).
     static bool enemyColoured(const Image& shot, int x, int y) {
         const unsigned char* p = shot.at(x, y);
-        return std::abs(p[0] - 255) <= 16 && std::abs(p[1] - 158) <= 16 &&
-               std::abs(p[2] - 26) <= 16;
+        return std::abs(p[0] - 255) <= 16 && std::abs(p[1] - 89) <= 16 &&
+               std::abs(p[2] - 230) <= 16;
     }
 };
 
