@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "core/Random.h"
 #include "core/SpaceObject.h"
+#include "hud/BattleAids.h"
 #include "hud/KeyLabels.h"
 #include "hud/MessageArea.h"
 #include "hud/ScorePanel.h"
@@ -41,6 +42,11 @@ bool GameLauncher::soundOff = false;
 ScorePanel* GameLauncher::panel = nullptr;
 ScoreTable* GameLauncher::table = nullptr;
 
+namespace {
+// Over the picture and under every line of text; it reads whichever scene is being played.
+BattleAids aids;
+} // namespace
+
 GameLauncher::GameLauncher() = default;
 
 // When GLUT ends the program through exit, the one global launcher is destroyed: the sound is
@@ -56,6 +62,7 @@ void GameLauncher::start() {
     answerActions();
     game = new Game();
     endWithoutModel();
+    game->showOverlay(&aids);
     newScore();
     volumePercent = Settings::active.volume;
     keysChanged();

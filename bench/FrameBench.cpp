@@ -5,6 +5,7 @@
 #include "app/GlutSetup.h"
 #include "app/GlutWindow.h"
 #include "assets/Texture.h"
+#include "hud/BattleAids.h"
 #include "hud/ScorePanel.h"
 #include "hud/ScreenNotes.h"
 #include "objects/Explosion.h"
@@ -146,6 +147,22 @@ public:
     ScreenNotes* notes;
 };
 
+// Times an overlay's draw to its last pixel: the scene's drawing is finished first, so only the
+// overlay's own commands and pixels are counted.
+class TimedOverlay : public Overlay {
+public:
+    explicit TimedOverlay(Overlay* inner_) : inner(inner_) {}
+    void draw() override {
+        glFinish();
+        const Clock::time_point start = Clock::now();
+        inner->draw();
+        glFinish();
+        spent.push_back(microsSince(start));
+    }
+    Overlay* inner;
+    std::vector<double> spent; // microseconds, one a drawn frame
+};
+
 struct Load {
     int photons;    // live photons kept in the scene
     int explosions; // live explosions kept in the scene
@@ -209,6 +226,35 @@ Timings run(SceneView* game, int frames, const Load& load, TimedObserver* sound 
     }
     game->unwatch(sound);
     game->unwatch(recorder);
+    return t;
+}
+
+// The game with an overlay on every other frame, as run() pairs it, but without shots and with a
+// new game whenever an enemy ship or a life is lost: the aids always have six ships to show.
+Timings runAids(Game* game, int frames, Overlay* paired) {
+    Timings t;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (countType(ObjectType::EnemyShip) < 6 || !game->player->alive) {
+            game->sceneRoot = nullptr;
+            game->player = nullptr;
+            SpaceObject::deleteList();
+            game->buildScene();
+        }
+        pressScriptedKeys(game, frame);
+        game->keys[' '] = 0;
+        const bool shown = frame % 2 == 0;
+        if (shown)
+            game->showOverlay(paired);
+        const double cpuStart = cpuMicros();
+        const Clock::time_point start = Clock::now();
+        game->simulate(frameDt);
+        t.sim.push_back(microsSince(start));
+        game->render();
+        glFinish();
+        (shown ? t.frame : t.frameHidden).push_back(microsSince(start));
+        (shown ? t.cpu : t.cpuHidden).push_back(cpuMicros() - cpuStart);
+        game->hideOverlay(paired);
+    }
     return t;
 }
 
@@ -332,6 +378,19 @@ int runModel(int argc, char** argv, int frames) {
     return 0;
 }
 
+// The display's aids over the game at 400 x 400, in a process of its own: drawn on every other
+// frame (against the frames between) and their own draw timed to its last pixel.
+int runAidsApart(int argc, char** argv, int frames) {
+    Game* game = openGame(argc, argv, gameSide, gameSide);
+    game->idle(frameDt);
+    BattleAids aids;
+    TimedOverlay timed(&aids);
+    const Timings t = runAids(game, frames, &timed);
+    std::printf("{\"shown\": {%s}, \"hidden\": {%s}, \"draw_us\": %s}\n", frameJson(t).c_str(),
+                hiddenJson(t).c_str(), json(summarise(timed.spent)).c_str());
+    return 0;
+}
+
 // Runs this program again on one scenario and returns the JSON object it prints last.
 std::string runApart(const char* scenario) {
     char self[4096] = {};
@@ -366,6 +425,8 @@ int main(int argc, char** argv) {
             return runLarge(one, argv, frames);
         if (std::strcmp(argv[2], "model") == 0)
             return runModel(one, argv, frames);
+        if (std::strcmp(argv[2], "aids") == 0)
+            return runAidsApart(one, argv, frames);
         return 2;
     }
 
@@ -427,6 +488,7 @@ int main(int argc, char** argv) {
     const Timings stressSound = run(game, frames, Load{stressPhotons, stressExplosions}, sound);
     const int voices = soundOn ? stage.voices()->size() : 0;
     stage.stop();
+
     const std::vector<double> none = {0.0};
     const Summary playSoundOnly = summarise(soundOn ? playSound.sound : none);
     const Summary stressSoundOnly = summarise(soundOn ? stressSound.sound : none);
@@ -435,6 +497,7 @@ int main(int argc, char** argv) {
 
     const std::string large = runApart("large");
     const std::string model = runApart("model");
+    const std::string aidsJson = runApart("aids");
 
     const Summary playFrame = summarise(play.frame), emptyFrame = summarise(empty.frame);
     std::printf("Kestrion frame benchmark: %d frames per scenario, dt %.4f s, %s\n", frames,
@@ -476,6 +539,8 @@ int main(int argc, char** argv) {
     };
     shownAgainstHidden("score's corners", playScored);
     shownAgainstHidden("notes (volume, help key) over them", playNoted);
+    std::printf("aids (markers, arrows, radar, lead, warnings; six enemy ships): %s\n",
+                aidsJson.c_str());
     std::printf("game / empty frame (p50): %.2f; live textures at the end: %d\n",
                 playFrame.p50 / emptyFrame.p50, liveTextures);
     std::printf("recording (%s): game sim p50 %.1f us, of which recording %.2f / %.2f / %.2f us "
@@ -496,7 +561,8 @@ int main(int argc, char** argv) {
         "\"record\": {\"game\": {\"sim_us\": %s, \"record_us\": %s}, "
         "\"stress\": {\"sim_us\": %s, \"record_us\": %s}, \"bytes_per_frame\": %.2f}, "
         "\"overlays\": {\"score\": {\"shown\": {%s}, \"hidden\": {%s}}, "
-        "\"notes\": {\"shown\": {%s}, \"hidden\": {%s}}}}\n",
+        "\"notes\": {\"shown\": {%s}, \"hidden\": {%s}}, "
+        "\"aids\": %s}}\n",
         frames, frameDt, startupMs, json(summarise(play.sim)).c_str(), frameJson(play).c_str(),
         frameJson(empty).c_str(), json(summarise(stress.sim)).c_str(), frameJson(stress).c_str(),
         json(summarise(crowd.sim)).c_str(), frameJson(crowd).c_str(), large.c_str(), model.c_str(),
@@ -507,6 +573,6 @@ int main(int argc, char** argv) {
         json(summarise(playRecorded.sim)).c_str(), json(summarise(playRecorded.sound)).c_str(),
         json(summarise(stressRecorded.sim)).c_str(), json(summarise(stressRecorded.sound)).c_str(),
         replayBytesPerFrame, frameJson(playScored).c_str(), hiddenJson(playScored).c_str(),
-        frameJson(playNoted).c_str(), hiddenJson(playNoted).c_str());
+        frameJson(playNoted).c_str(), hiddenJson(playNoted).c_str(), aidsJson.c_str());
     return 0;
 }

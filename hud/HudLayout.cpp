@@ -70,3 +70,12 @@ HudLayout::Box HudLayout::edges() {
     return {inset, inset + HudText::lineHeight() * 1.2f, 1.0f - inset,
             1.0f - inset - HudText::lineHeight() * 1.2f};
 }
+
+HudLayout::Box HudLayout::crosshair() {
+    const float halfArm = 0.05f; // of the window, as the ship draws it
+    return {0.5f - halfArm, 0.5f - halfArm, 0.5f + halfArm, 0.5f + halfArm};
+}
+
+float HudLayout::aimWordBaseline() {
+    return crosshair().bottom - HudText::lineHeight();
+}

@@ -52,4 +52,11 @@ public:
     // The frame the edge arrows and warnings sit on: inside the window, clear of the corners'
     // text and of the radar.
     static Box edges();
+
+    // The box the ship's crosshair spans, its two arms through the middle: what the aids keep
+    // clear of.
+    static Box crosshair();
+    // The baseline of a word about the aim (its middle at the centre across): under the
+    // crosshair, clear of it.
+    static float aimWordBaseline();
 };

@@ -10,7 +10,6 @@ const float photonHalfSize = 0.3f; // world units, half the square's edge
 
 Photon::Photon(const Vec4& position_, const Vec4& heading, SpaceObject* owner_)
     : Sprite(position_, photonHalfSize, "photon.bmp"), age(0.0f), owner(owner_) {
-    const float speedFactor = 3.0f; // photon speed over the heading's length
     velocity = heading.scaled(speedFactor);
 }
 
@@ -27,8 +26,6 @@ int Photon::type() const {
 // The move pass has already carried the photon forward, so the search looks one frame ahead:
 // only a contact less than dt seconds away counts. The ship that fired it is never a target.
 void Photon::update(float dt) {
-    const float maxAge = 10.0f; // seconds
-
     float limit = dt;
     Vec4 contact;
     SpaceObject* target =
@@ -45,6 +42,6 @@ void Photon::update(float dt) {
             target->destroyBy(playerShot ? Blow::playerPhoton : Blow::enemyPhoton);
     }
     age += dt;
-    if (age > maxAge)
+    if (age > lifetime)
         kill();
 }

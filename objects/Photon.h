@@ -9,6 +9,9 @@ public:
     SpaceObject* owner; // the ship that fired it, null once it is gone; never hit, never
                         // dereferenced
 
+    static constexpr float speedFactor = 3.0f; // photon speed over its heading's length
+    static constexpr float lifetime = 10.0f;   // seconds: older, it is gone
+
     Photon(const Vec4& position, const Vec4& heading, SpaceObject* owner);
 
     int type() const override;
