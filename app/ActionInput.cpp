@@ -55,6 +55,9 @@ void ActionInput::press(Action action) {
     case Action::fullScreen:
         DesktopShell::toggleFullScreen();
         return;
+    case Action::picture:
+        GameLauncher::takePicture();
+        return;
     case Action::mute:
         GameLauncher::toggleMute();
         return;

@@ -14,7 +14,7 @@ public:
     // An action pressed once. Flight actions set their slot of the key table, which the next
     // frame takes (and a replay records), unless the game is paused or a replay drives it; up
     // and down trade places when the settings invert them. The others act on the whole game at
-    // once: while a replay plays only quitting, full screen and the sound answer.
+    // once: while a replay plays only quitting, full screen, the picture and the sound answer.
     static void press(Action action);
 
     // The next key pressed that can be bound is bound to the action in the active settings

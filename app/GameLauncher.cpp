@@ -7,6 +7,8 @@
 #include "app/ExplosionWarmUp.h"
 #include "app/FramePacer.h"
 #include "app/Game.h"
+#include "app/PictureFile.h"
+#include "core/PictureFolder.h"
 #include "core/Random.h"
 #include "core/SpaceObject.h"
 #include "hud/KeyLabels.h"
@@ -302,6 +304,23 @@ void GameLauncher::changeVolume(int percent) {
 void GameLauncher::setVolume(int percent) {
     volumePercent = std::min(Settings::maxVolume, std::max(0, percent));
     applyVolume();
+}
+
+void GameLauncher::takePicture() {
+    if (game == nullptr)
+        return;
+    const char* home = std::getenv("HOME");
+    const std::string folder = PictureFolder::path(std::getenv("XDG_PICTURES_DIR"), home);
+    std::string problem;
+    const std::string saved =
+        PictureFile::writeNew(folder, std::time(nullptr), game->picture(), &problem);
+    if (saved.empty()) {
+        std::fprintf(stderr, "kestrion: no picture saved: %s\n", problem.c_str());
+        notes.note("No picture saved (see the error output)");
+    } else {
+        notes.note("Saved " + PictureFolder::shown(saved, home));
+    }
+    redrawPaused();
 }
 
 void GameLauncher::newGame() {
