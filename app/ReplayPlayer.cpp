@@ -293,6 +293,9 @@ int ReplayPlayer::shoot(const std::string& path, SceneView* game, std::int64_t m
         game->reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
         std::string problem;
         if (PictureFile::write(pictureFile, game->picture(), &problem)) {
+            // A file cut short shows up to its last whole frame, as watching it does, and says so.
+            if (player.outcome == cutShort)
+                std::fprintf(err, "kestrion: %s: %s\n", path.c_str(), player.problem.c_str());
             std::fprintf(out, "%s\n", player.summary().c_str());
         } else {
             std::fprintf(err, "kestrion: no picture saved: %s\n", problem.c_str());
