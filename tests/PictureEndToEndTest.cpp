@@ -132,8 +132,10 @@ TEST_F(PictureEndToEndTest, ThePictureKeySavesTheWindowsPictureIntoThePicturesFo
              files.size() < count && Clock::now() < giveUp; pause(100)) {
             files.clear();
             std::error_code ignored;
+            // A picture being written lies under a name of its own until it is whole.
             for (const auto& entry : fs::directory_iterator(folder, ignored))
-                files.push_back(entry.path().string());
+                if (entry.path().extension() == ".png")
+                    files.push_back(entry.path().string());
         }
         return files;
     };
@@ -147,7 +149,6 @@ TEST_F(PictureEndToEndTest, ThePictureKeySavesTheWindowsPictureIntoThePicturesFo
     EXPECT_FALSE(fs::exists(scratch + "/home/Pictures")) << "wrote into the home folder";
     for (const std::string& file : both) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(fs::path(file).extension(), ".png");
         const Image picture = readPng(file);
         ASSERT_EQ(picture.width, 400);
         ASSERT_EQ(picture.height, 400);
