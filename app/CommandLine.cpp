@@ -18,6 +18,8 @@ enum class Option {
     record,
     noRecord,
     replay,
+    shot,
+    at,
     verify,
     fps,
     speed,
@@ -43,6 +45,9 @@ const struct {
     {"--record", "FILE", "record the game into FILE instead of the replay folder", Option::record},
     {"--no-record", nullptr, "record nothing", Option::noRecord},
     {"--replay", "FILE", "watch the game recorded in FILE", Option::replay},
+    {"--shot", "FILE",
+     "with --replay: save the replay's picture at --at as a PNG in FILE, and exit", Option::shot},
+    {"--at", "SECONDS", "the moment of play of --shot (default: the replay's end)", Option::at},
     {"--verify", "FILE", "check the game recorded in FILE without showing it", Option::verify},
     {"--speed", "N", "watch a replay N times as fast (0: as fast as it goes; default 1)",
      Option::speed},
@@ -77,11 +82,33 @@ bool readWhole(const char* text, int largest, int* value) {
     return *value <= largest;
 }
 
+// Seconds as "12" or "12.5", to the millisecond: up to seven digits, then up to three after a
+// point.
+bool readSeconds(const char* text, std::int64_t* milliseconds) {
+    const int mostWhole = 7, mostFraction = 3;
+    std::int64_t whole = 0, fraction = 0;
+    int wholeDigits = 0, fractionDigits = 0;
+    const char* c = text;
+    for (; *c >= '0' && *c <= '9'; ++c, ++wholeDigits)
+        whole = whole * 10 + (*c - '0');
+    if (*c == '.')
+        for (++c; *c >= '0' && *c <= '9'; ++c, ++fractionDigits)
+            fraction = fraction * 10 + (*c - '0');
+    if (*c != '\0' || wholeDigits == 0 || wholeDigits > mostWhole || (c[-1] == '.') ||
+        fractionDigits > mostFraction)
+        return false;
+    for (int i = fractionDigits; i < mostFraction; ++i)
+        fraction *= 10;
+    *milliseconds = whole * 1000 + fraction;
+    return true;
+}
+
 } // namespace
 
 CommandLine::CommandLine(int argc, const char* const* argv)
-    : action(play), program(argc > 0 && argv[0] != nullptr ? argv[0] : "kestrion"), recording(true),
-      muted(false), framesPerSecond(displayRate), replaySpeed(1) {
+    : action(play), program(argc > 0 && argv[0] != nullptr ? argv[0] : "kestrion"),
+      shotMilliseconds(atTheEnd), recording(true), muted(false), framesPerSecond(displayRate),
+      replaySpeed(1) {
     const size_t slash = program.rfind('/');
     if (slash != std::string::npos)
         program.erase(0, slash + 1);
@@ -150,6 +177,14 @@ CommandLine::CommandLine(int argc, const char* const* argv)
                 replayFile = value;
                 choose(Action::replay, arg);
                 break;
+            case Option::shot:
+                shotFile = value;
+                break;
+            case Option::at:
+                if (!readSeconds(value, &shotMilliseconds))
+                    fail(std::string("option '") + arg +
+                         "' takes seconds of play such as 12 or 7.25, not '" + value + "'");
+                break;
             case Option::verify:
                 replayFile = value;
                 choose(Action::verify, arg);
@@ -184,12 +219,20 @@ CommandLine::CommandLine(int argc, const char* const* argv)
     }
     if (action == submit && submitName.empty())
         fail("option '--submit' needs --name NAME");
+    // A picture is of a replay, at a moment of its play.
+    const bool chosen = action != usageError && action != showHelp && action != showVersion;
+    if (chosen && !shotFile.empty() && action != replay)
+        fail("option '--shot' needs --replay FILE");
+    else if (chosen && shotMilliseconds != atTheEnd && shotFile.empty())
+        fail("option '--at' needs --shot FILE");
+    else if (chosen && !shotFile.empty())
+        action = shot;
 }
 
 void CommandLine::anchorFiles(const std::string& startFolder) {
     if (startFolder.empty())
         return;
-    for (std::string* file : {&replayFile, &recordFile})
+    for (std::string* file : {&replayFile, &recordFile, &shotFile})
         if (!file->empty() && fs::path(*file).is_relative())
             *file = (fs::path(startFolder) / *file).string();
 }
@@ -232,6 +275,10 @@ std::string CommandLine::usage() const {
             "in $XDG_STATE_HOME/kestrion/scores.json with their replays; --scores lists them.\n"
             "\nEach game is recorded into $XDG_STATE_HOME/kestrion/replays (by default\n"
             "~/.local/state/kestrion/replays), which keeps the newest 20.\n"
+            "--replay FILE --at SECONDS --shot OUT.png saves the replay's picture at that moment\n"
+            "of play, at the window's size (400x400, or -geometry WxH), the same every time.\n"
+            "F12 (the picture action) saves the window's picture into\n"
+            "$XDG_PICTURES_DIR/Kestrion (by default ~/Pictures/Kestrion), named by the time.\n"
             "The window's size, place and full screen are kept for the next start in\n"
             "$XDG_STATE_HOME/kestrion/window.toml; -geometry sets a run's own window.\n"
             "\nEnvironment: KESTRION_DATA_DIR names a folder holding the game's data files;\n"
@@ -259,6 +306,7 @@ int CommandLine::respond(std::FILE* out, std::FILE* err) const {
         return 2;
     case play:
     case replay:
+    case shot:
     case verify:
     case showScores:
     case submit:

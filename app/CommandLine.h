@@ -1,6 +1,7 @@
 // CommandLine: the program's own options, read before GLUT sees the command line.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,7 @@ public:
     enum Action {
         play,
         replay,
+        shot,
         verify,
         showScores,
         submit,
@@ -30,10 +32,14 @@ public:
     std::string submitName;   // --name NAME, for --submit
     std::string submitServer; // --server URL, for --submit
     std::string recordFile;   // --record FILE; empty: the player's replay folder
-    bool recording;           // false with --no-record
-    bool muted;               // --mute (the KESTRION_MUTE variable is read by MuteOption)
-    int framesPerSecond;      // --fps N, 0 for no cap; displayRate when not given
-    int replaySpeed; // --speed N: times the recorded pace of a replay, 0 as fast as it goes
+    std::string shotFile;     // --shot FILE: the picture of the replay to write
+    // --at SECONDS, for --shot: the moment of play, milliseconds; atTheEnd when not given.
+    std::int64_t shotMilliseconds;
+    static constexpr std::int64_t atTheEnd = -1;
+    bool recording;      // false with --no-record
+    bool muted;          // --mute (the KESTRION_MUTE variable is read by MuteOption)
+    int framesPerSecond; // --fps N, 0 for no cap; displayRate when not given
+    int replaySpeed;     // --speed N: times the recorded pace of a replay, 0 as fast as it goes
 
     CommandLine(int argc, const char* const* argv);
 
@@ -41,7 +47,7 @@ public:
     // returns the exit status; -1 when the game should start.
     int respond(std::FILE* out, std::FILE* err) const;
 
-    // Makes a relative file of --replay, --verify, --submit and --record absolute against
+    // Makes a relative file of --replay, --verify, --submit, --record and --shot absolute against
     // startFolder, the folder the program was started in, so that it names the file the player
     // meant after the game has entered its data folder. An empty startFolder (not known) leaves
     // them as they are.

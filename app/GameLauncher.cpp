@@ -8,6 +8,8 @@
 #include "app/ExplosionWarmUp.h"
 #include "app/FramePacer.h"
 #include "app/Game.h"
+#include "app/PictureFile.h"
+#include "core/PictureFolder.h"
 #include "core/Random.h"
 #include "core/SpaceObject.h"
 #include "hud/BattleAids.h"
@@ -75,10 +77,11 @@ void GameLauncher::start() {
     ExplosionWarmUp::run();
 }
 
-// While a replay drives the game, only quitting, full screen and the sound answer.
+// While a replay drives the game, only quitting, full screen, the picture and the sound answer.
 void GameLauncher::answerActions() {
     ActionInput::answer(Action::quit, DesktopShell::quitKey);
     ActionInput::answer(Action::fullScreen, DesktopShell::toggleFullScreen);
+    ActionInput::answer(Action::picture, takePicture);
     ActionInput::answer(Action::mute, toggleMute);
     ActionInput::answer(Action::volumeDown, [] { changeVolume(-Settings::volumeStep); });
     ActionInput::answer(Action::volumeUp, [] { changeVolume(Settings::volumeStep); });
@@ -344,6 +347,23 @@ void GameLauncher::changeVolume(int percent) {
 void GameLauncher::setVolume(int percent) {
     volumePercent = std::min(Settings::maxVolume, std::max(0, percent));
     applyVolume();
+}
+
+void GameLauncher::takePicture() {
+    if (game == nullptr)
+        return;
+    const char* home = std::getenv("HOME");
+    const std::string folder = PictureFolder::path(std::getenv("XDG_PICTURES_DIR"), home);
+    std::string problem;
+    const std::string saved =
+        PictureFile::writeNew(folder, std::time(nullptr), game->picture(), &problem);
+    if (saved.empty()) {
+        std::fprintf(stderr, "kestrion: no picture saved: %s\n", problem.c_str());
+        notes.note("No picture saved (see the error output)");
+    } else {
+        notes.note("Saved " + PictureFolder::shown(saved, home));
+    }
+    redrawPaused();
 }
 
 void GameLauncher::newGame() {

@@ -66,6 +66,11 @@ public:
     static int volume() { return volumePercent; }
     static bool soundOn() { return sound != nullptr && !soundOff; }
 
+    // The picture key: the window's last picture saved as a new file of the player's pictures
+    // folder (PictureFolder), and a note of where; a failure is one line on standard error and a
+    // note, and the game goes on.
+    static void takePicture();
+
     static const ScreenNotes& screenNotes() { return notes; }
     static const DeathCause& lastDeath() { return deathCause; }
     // The active settings' keys changed: the display names the new ones.

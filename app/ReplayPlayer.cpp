@@ -281,3 +281,59 @@ bool ReplayPlayer::watch(const std::string& path, SceneView* game, int speed) {
     glutTimerFunc(0, watchTick, 0);
     return true;
 }
+
+std::int64_t ReplayPlayer::shotMoment(const std::string& path, std::int64_t at, std::FILE* err) {
+    const std::uint64_t end = recordedMilliseconds(path);
+    if (at == CommandLine::atTheEnd)
+        return static_cast<std::int64_t>(end);
+    if (at < 0 || static_cast<std::uint64_t>(at) > end) {
+        std::fprintf(err,
+                     "kestrion: %s: the moment %" PRId64 ".%03d s is past the replay's end at "
+                     "%" PRIu64 ".%03u s\n",
+                     path.c_str(), at / 1000, static_cast<int>(at % 1000), end / 1000,
+                     static_cast<unsigned>(end % 1000));
+        return -1;
+    }
+    return at;
+}
+
+int ReplayPlayer::shoot(const std::string& path, SceneView* game, std::int64_t moment,
+                        const std::function<bool(std::string* problem)>& keepPicture,
+                        std::FILE* out, std::FILE* err) {
+    ReplayPlayer player(path);
+    if (!player.open() || !player.begin(game))
+        return player.report(out, err);
+    // The picture shows what watching it shows at that moment, the banner at the recorded pace;
+    // nothing in it comes from the clock, so the same moment gives the same picture.
+    ReplayBanner shown(&player.milliseconds, recordedMilliseconds(path), 1);
+    game->showOverlay(&shown);
+    GlutWindow::playerKeys = false;
+    std::FILE* const messages = PlayMessages::stream;
+    PlayMessages::stream = nullptr;
+    int frameMilliseconds = 0;
+    while (player.nextFrame(&frameMilliseconds) &&
+           player.milliseconds + static_cast<std::uint64_t>(frameMilliseconds) <=
+               static_cast<std::uint64_t>(moment))
+        player.playFrame();
+    PlayMessages::stream = messages;
+    int status = 0;
+    if (player.outcome == diverged || player.outcome == unreadable) {
+        status = player.report(out, err);
+    } else {
+        // Before the main loop no reshape has told the display the window's size.
+        game->reshape(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+        std::string problem;
+        if (keepPicture(&problem)) {
+            // A file cut short shows up to its last whole frame, as watching it does, and says so.
+            if (player.outcome == cutShort)
+                std::fprintf(err, "kestrion: %s: %s\n", path.c_str(), player.problem.c_str());
+            std::fprintf(out, "%s\n", player.summary().c_str());
+        } else {
+            std::fprintf(err, "kestrion: no picture saved: %s\n", problem.c_str());
+            status = 1;
+        }
+    }
+    game->hideOverlay(&shown);
+    game->unwatch(&player.keeper);
+    return status;
+}

@@ -78,6 +78,19 @@ public:
     // whoever opened it); null to leave it open.
     static void (*watchEnded)();
 
+    // --shot, before the window opens and once open has taken the file: the moment of play,
+    // milliseconds, that at asks for (CommandLine::atTheEnd: the replay's end); -1 after one line
+    // on err when the replay ends before it.
+    static std::int64_t shotMoment(const std::string& path, std::int64_t at, std::FILE* err);
+    // --shot: the game played as fast as it goes up to the last frame at or before moment
+    // (milliseconds of play, by the replay's own frame times), then keepPicture (which writes
+    // the window's picture, or says why not), and the summary to out. Returns the exit status: 0
+    // with the picture kept, 1 when the game played differently from the recording or the
+    // picture cannot be kept, 2 when the replay cannot be played.
+    static int shoot(const std::string& path, SceneView* game, std::int64_t moment,
+                     const std::function<bool(std::string* problem)>& keepPicture, std::FILE* out,
+                     std::FILE* err);
+
 private:
     std::string path;
     ReplayReader reader;

@@ -124,6 +124,29 @@ void SceneView::tellDestroyed(bool playerWasAlive) const {
 }
 
 void SceneView::render() {
+    drawFrame();
+    glutSwapBuffers();
+}
+
+// Drawing changes nothing, so the frame drawn again is the one on the screen. It is read from the
+// back buffer, a double-buffered window's read buffer from the start, which is the window's own
+// whole: where another window covers it on the screen, the front buffer holds no picture.
+PictureFile::Pixels SceneView::picture() {
+    PictureFile::Pixels pixels;
+    if (sceneRoot == nullptr || player == nullptr)
+        return pixels;
+    drawFrame();
+    pixels.width = glutGet(GLUT_WINDOW_WIDTH);
+    pixels.height = glutGet(GLUT_WINDOW_HEIGHT);
+    if (pixels.width <= 0 || pixels.height <= 0)
+        return PictureFile::Pixels();
+    pixels.rgb.resize(static_cast<size_t>(pixels.width) * pixels.height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, pixels.width, pixels.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.rgb.data());
+    return pixels;
+}
+
+void SceneView::drawFrame() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -137,7 +160,6 @@ void SceneView::render() {
     sceneRoot->drawChain();
     if (!overlays.empty())
         drawOverlays();
-    glutSwapBuffers();
 }
 
 void SceneView::drawOverlays() {

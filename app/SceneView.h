@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/GlutWindow.h"
+#include "app/PictureFile.h"
 
 #include <vector>
 
@@ -40,12 +41,15 @@ public:
     // The two halves of a frame: controls, move, update and sweep; then clear, camera, draw, swap.
     void simulate(float dt);
     void render();
+    // The picture the last render showed, drawn again and read back: the whole window's pixels.
+    PictureFile::Pixels picture();
 
     // Unlinks and deletes every dead object behind the list head, except the player's ship.
     void sweepDead();
 
 private:
     void project(int width, int height);
+    void drawFrame(); // everything render shows, into the back buffer
     void tellDestroyed(bool playerWasAlive) const;
     void drawOverlays();
 };

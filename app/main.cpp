@@ -5,7 +5,9 @@
 #include "app/DesktopShell.h"
 #include "app/Game.h"
 #include "app/GameLauncher.h"
+#include "app/GlutSetup.h"
 #include "app/MuteOption.h"
+#include "app/PictureFile.h"
 #include "app/ReplayPlayer.h"
 #include "input/Gamepads.h"
 #include "replay/ReplayFolder.h"
@@ -15,6 +17,7 @@
 
 #include <GL/glut.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,12 +55,17 @@ int main(int argc, char** argv) {
         return ScoreClient::submit(commandLine.replayFile, commandLine.submitName, server, stdout,
                                    stderr);
     }
-    if (commandLine.action == CommandLine::replay) {
+    const bool shot = commandLine.action == CommandLine::shot;
+    std::int64_t shotMoment = 0; // milliseconds of play
+    if (commandLine.action == CommandLine::replay || shot) {
         // A replay that cannot be played, or whose game data is missing or other, is refused
         // before the window opens and before the live game would end on a missing model file.
         ReplayPlayer check(commandLine.replayFile);
         if (!check.open())
             return check.report(stdout, stderr);
+        if (shot && (shotMoment = ReplayPlayer::shotMoment(
+                         commandLine.replayFile, commandLine.shotMilliseconds, stderr)) < 0)
+            return 2;
     }
     const std::string scoreFolder =
         ScoreTable::folderFor(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
@@ -71,9 +79,24 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    CommandLine::leaveGlutOptions(argc, argv);
+    if (shot) {
+        // The picture depends on the replay, the moment and -geometry alone: the game's own
+        // window size and settings, not the player's, no sound, and nothing recorded.
+        GlutSetup::openWindow(argc, argv);
+        launcher.start();
+        Game* game = GameLauncher::current();
+        const int status = ReplayPlayer::shoot(
+            commandLine.replayFile, game, shotMoment,
+            [&](std::string* problem) {
+                return PictureFile::write(commandLine.shotFile, game->picture(), problem);
+            },
+            stdout, stderr);
+        GameLauncher::stop();
+        return status;
+    }
     Settings::active = SettingsFile::read(SettingsFile::path(), stderr);
     const bool muted = MuteOption::muted(commandLine.muted);
-    CommandLine::leaveGlutOptions(argc, argv);
     DesktopShell::openWindow(argc, argv);
     DesktopShell::attach(GameLauncher::stop, GameLauncher::pause);
     launcher.start();

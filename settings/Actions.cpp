@@ -35,6 +35,7 @@ const ActionInfo table[] = {
     {Action::pause, "pause", "pause and go on", {"p"}, wholeGame},
     {Action::newGame, "new_game", "a new game once the game is over", {"Enter"}, wholeGame},
     {Action::fullScreen, "full_screen", "full screen on and off", {"F11"}, wholeGame},
+    {Action::picture, "picture", "save a picture of the window", {"F12"}, wholeGame},
     {Action::quit, "quit", "quit", {"Escape"}, wholeGame},
     {Action::mute, "mute", "sound off and on", {"m"}, wholeGame},
     {Action::volumeDown, "volume_down", "sound softer", {"-"}, wholeGame},

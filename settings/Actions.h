@@ -19,6 +19,7 @@ enum class Action {
     pause,
     newGame,
     fullScreen,
+    picture,
     quit,
     mute,
     volumeDown,

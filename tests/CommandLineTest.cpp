@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -64,6 +65,18 @@ TEST(CommandLineTest, ChoosesWhatToDoFromTheWords) {
         {{"--fps", "1001"}, CommandLine::usageError},
         {{"--replay", "a.kreplay", "--speed", "0"}, CommandLine::replay},
         {{"--speed", "101"}, CommandLine::usageError},
+        // A picture is of a replay, at a moment of its play or its end.
+        {{"--replay", "a.kreplay", "--shot", "a.png"}, CommandLine::shot},
+        {{"--at", "12.5", "--shot", "a.png", "--replay", "a.kreplay"}, CommandLine::shot},
+        {{"--replay", "a.kreplay", "--at", "0", "--shot", "a.png", "-geometry", "640x480"},
+         CommandLine::shot},
+        {{"--shot", "a.png"}, CommandLine::usageError},
+        {{"--verify", "a.kreplay", "--shot", "a.png"}, CommandLine::usageError},
+        {{"--shot", "a.png", "--record", "b.kreplay"}, CommandLine::usageError},
+        {{"--replay", "a.kreplay", "--at", "3"}, CommandLine::usageError},
+        {{"--at", "3"}, CommandLine::usageError},
+        {{"--replay", "a.kreplay", "--shot"}, CommandLine::usageError},
+        {{"--shot", "a.png", "--help"}, CommandLine::showHelp},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -79,10 +92,10 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutputWithStatusZero) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: kestrion [OPTION]...", 0), 0u) << help.out;
-    for (const char* mention :
-         {"--help", "--version", "-geometry", "Esc", "F11", "KESTRION_DATA_DIR", "--record FILE",
-          "--no-record", "--replay FILE", "--verify FILE", "--fps N", "KESTRION_NO_RECORD",
-          "window.toml", "ALSOFT_LOGLEVEL"})
+    for (const char* mention : {"--help", "--version", "-geometry", "Esc", "F11", "F12",
+                                "KESTRION_DATA_DIR", "--record FILE", "--shot FILE", "--at SECONDS",
+                                "XDG_PICTURES_DIR", "--no-record", "--replay FILE", "--verify FILE",
+                                "--fps N", "KESTRION_NO_RECORD", "window.toml", "ALSOFT_LOGLEVEL"})
         EXPECT_NE(help.out.find(mention), std::string::npos) << mention;
 
     const Response version = respond(parse({"--version"}));
@@ -107,6 +120,13 @@ TEST(CommandLineTest, AMistakeIsOneLineOnStandardErrorWithStatusTwo) {
         {{"--fps", "fast"},
          "kestrion: option '--fps' takes a whole number from 0 to 1000, not "
          "'fast'; try 'kestrion --help'\n"},
+        {{"--replay", "a.kreplay", "--at", "3"},
+         "kestrion: option '--at' needs --shot FILE; try 'kestrion --help'\n"},
+        {{"--shot", "a.png", "--at", "3"},
+         "kestrion: option '--shot' needs --replay FILE; try 'kestrion --help'\n"},
+        {{"--replay", "a.kreplay", "--shot", "a.png", "--at", "soon"},
+         "kestrion: option '--at' takes seconds of play such as 12 or 7.25, not 'soon'; try "
+         "'kestrion --help'\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.problem);
@@ -135,6 +155,33 @@ TEST(CommandLineTest, OptionValuesAreKept) {
     EXPECT_EQ(given.action, CommandLine::verify);
 }
 
+// Seconds to the millisecond, in the two ways people write them; anything else is a mistake, not
+// a moment rounded or cut.
+TEST(CommandLineTest, ReadsTheMomentOfAShotToTheMillisecond) {
+    const struct {
+        const char* at;
+        std::int64_t milliseconds; // -1: refused
+    } cases[] = {
+        {"12", 12000},  {"7.25", 7250},   {"0.001", 1},
+        {"0", 0},       {"007.5", 7500},  {"9999999.999", 9999999999},
+        {"1.2345", -1}, {"12.", -1},      {".5", -1},
+        {"-1", -1},     {"1e3", -1},      {"12 ", -1},
+        {"1,5", -1},    {"10000000", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        const CommandLine given = parse({"--replay", "a.kreplay", "--shot", "a.png", "--at", c.at});
+        if (c.milliseconds < 0) {
+            EXPECT_EQ(given.action, CommandLine::usageError);
+        } else {
+            EXPECT_EQ(given.action, CommandLine::shot);
+            EXPECT_EQ(given.shotMilliseconds, c.milliseconds);
+        }
+    }
+    EXPECT_EQ(parse({"--replay", "a.kreplay", "--shot", "a.png"}).shotMilliseconds,
+              CommandLine::atTheEnd);
+}
+
 // A relative file is the one in the folder the command was run in, whatever folder the game
 // enters after; absolute ones stay, and an unknown start folder changes nothing.
 TEST(CommandLineTest, RelativeFilesAreAnchoredToTheStartFolder) {
@@ -158,6 +205,9 @@ TEST(CommandLineTest, RelativeFilesAreAnchoredToTheStartFolder) {
         EXPECT_EQ(commandLine.replayFile, c.replayFile);
         EXPECT_EQ(commandLine.recordFile, c.recordFile);
     }
+    CommandLine shot = parse({"--replay", "/srv/a.kreplay", "--shot", "pictures/a.png"});
+    shot.anchorFiles("/home/pat");
+    EXPECT_EQ(shot.shotFile, "/home/pat/pictures/a.png");
 }
 
 // GLUT is handed its own options only; a value that looks like an option stays with its option.
