@@ -11,6 +11,7 @@
 #include "core/SpaceObject.h"
 #include "hud/KeyLabels.h"
 #include "hud/ScorePanel.h"
+#include "hud/SettingsNotice.h"
 #include "objects/PlayerShip.h"
 #include "replay/ReplayFolder.h"
 #include "replay/ReplayFormat.h"
@@ -37,6 +38,13 @@ bool GameLauncher::soundOff = false;
 ScorePanel* GameLauncher::panel = nullptr;
 ScoreTable* GameLauncher::table = nullptr;
 
+namespace {
+
+// The settings file's mistakes, over the first seconds of the program's first game.
+SettingsNotice settingsNotice;
+
+} // namespace
+
 GameLauncher::GameLauncher() = default;
 
 // When GLUT ends the program through exit, the one global launcher is destroyed: the sound is
@@ -54,6 +62,9 @@ void GameLauncher::start() {
     newScore();
     volumePercent = Settings::active.volume;
     keysChanged();
+    settingsNotice = SettingsNotice(Settings::active.mistakes);
+    game->watch(&settingsNotice);
+    game->showOverlay(&settingsNotice);
     notes = ScreenNotes();
     notes.startGame();
     showNotes();

@@ -1,5 +1,6 @@
 // The player's settings file in the real game, played through the X server it runs on: keys of
-// the player's own, a bad line, the help screen, and the game's replay verified without them.
+// the player's own, a bad line, a line that is not TOML, the help screen, and the game's replay
+// verified without them.
 #include "support/GameWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,50 @@ TEST_F(SettingsEndToEndTest, APlayersKeysFlyTheGameAndItsReplayVerifiesWithoutTh
     ASSERT_TRUE(verify.waitForExit(60000));
     EXPECT_EQ(WEXITSTATUS(verify.status), 0) << verify.errors();
     EXPECT_FALSE(fs::exists(fs::path(scratch) / "verify/config"));
+}
+
+// A bare word where a key's name goes costs its own line alone: the error stream names it, the
+// display shows it for the first seconds of play (a game started from the desktop's menu has no
+// terminal), and the next line's key flies the game.
+TEST_F(SettingsEndToEndTest, ABrokenLineCostsItselfAloneAndIsShownAtTheStart) {
+    const fs::path settings = fs::path(scratch) / "config/kestrion/settings.toml";
+    fs::create_directories(settings.parent_path());
+    std::ofstream(settings) << "[keys]\nreverse = v\nfire = \"x\"\n";
+    ASSERT_NO_FATAL_FAILURE(startGame(260, 620));
+    // Paused at once, the first seconds' notice stays while it is looked at.
+    press("p");
+    pause(500);
+    std::vector<std::string> settingsLines;
+    std::istringstream errors(game->errors());
+    for (std::string line; std::getline(errors, line);)
+        if (line.find("settings") != std::string::npos)
+            settingsLines.push_back(line);
+    ASSERT_EQ(settingsLines.size(), 1u) << game->errors();
+    EXPECT_NE(settingsLines[0].find("settings.toml:2: skipped, not TOML"), std::string::npos)
+        << settingsLines[0];
+
+    // The notice's rows: at the left, from under the note's line down (clear of "Paused").
+    const auto notice = [](const Image& shot) {
+        return shot.whiteIn(shot.width * 2 / 100, shot.height * 13 / 100, shot.width * 42 / 100,
+                            shot.height * 28 / 100);
+    };
+    const Image paused = screenshot();
+    EXPECT_GT(notice(paused), 150) << "no notice of the broken line";
+    press("p");
+    int shown = notice(paused);
+    for (int i = 0; i < 80 && shown >= 20; ++i) {
+        pause(250);
+        shown = notice(screenshot());
+    }
+    EXPECT_LT(shown, 20) << "the notice stayed";
+
+    const Image before = screenshot();
+    press("x");
+    pause(1000);
+    EXPECT_GT(brighterPixels(before, screenshot()), 5000) << "x does not fire";
+    press("Escape");
+    ASSERT_TRUE(game->waitForExit(20000)) << "the game kept running";
+    EXPECT_EQ(WEXITSTATUS(game->status), 0) << game->errors();
 }
 
 } // namespace
