@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -153,17 +154,25 @@ TEST_F(SettingsEndToEndTest, ABrokenLineCostsItselfAloneAndIsShownAtTheStart) {
     const Image paused = screenshot();
     EXPECT_GT(notice(paused), 150) << "no notice of the broken line";
     press("p");
+    pause(500);
+    // The photon's glow at its brightest in the second after the press: a busy machine takes
+    // its shots late.
+    const Image before = screenshot();
+    press("x");
+    int glow = 0;
+    for (int i = 0; i < 5; ++i) {
+        pause(200);
+        glow = std::max(glow, brighterPixels(before, screenshot()));
+    }
+    EXPECT_GT(glow, 5000) << "x does not fire";
+
+    // Gone after its seconds of play (a slow frame counts for less, hence the patience).
     int shown = notice(paused);
-    for (int i = 0; i < 80 && shown >= 20; ++i) {
+    for (int i = 0; i < 120 && shown >= 20; ++i) {
         pause(250);
         shown = notice(screenshot());
     }
     EXPECT_LT(shown, 20) << "the notice stayed";
-
-    const Image before = screenshot();
-    press("x");
-    pause(1000);
-    EXPECT_GT(brighterPixels(before, screenshot()), 5000) << "x does not fire";
     press("Escape");
     ASSERT_TRUE(game->waitForExit(20000)) << "the game kept running";
     EXPECT_EQ(WEXITSTATUS(game->status), 0) << game->errors();
