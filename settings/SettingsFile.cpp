@@ -300,6 +300,32 @@ struct Lines {
             --line;
         return line;
     }
+    // A table's header with no name where one begins ("[%", "[ #", "[[["), which toml++ 3.3
+    // meets with an assertion (and in a release build, undefined behaviour) instead of an error.
+    bool namelessTable(const std::string& text, unsigned line) const {
+        const std::string byteOrderMark = "\xEF\xBB\xBF";
+        size_t at = spans[line - 1].first;
+        const size_t end = spans[line - 1].second;
+        if (line == 1 && text.compare(0, byteOrderMark.size(), byteOrderMark) == 0)
+            at += byteOrderMark.size();
+        const auto skipBlanks = [&] {
+            while (at < end && (text[at] == ' ' || text[at] == '\t'))
+                ++at;
+        };
+        skipBlanks();
+        if (at == end || text[at] != '[')
+            return false;
+        ++at;
+        if (at < end && text[at] == '[')
+            ++at;
+        skipBlanks();
+        if (at == text.size())
+            return false; // the end of the file: toml++ says so
+        const char c = at < end ? text[at] : '\n';
+        const bool bare = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '_' || c == '-';
+        return !(bare || c == '"' || c == '\'' || c == ']');
+    }
     // Empties the line, keeping its end: every other line keeps its number.
     void empty(std::string& text, unsigned line) {
         auto& [begin, end] = spans[line - 1];
@@ -372,7 +398,20 @@ Settings SettingsFile::parse(const std::string& text, const std::string& name, s
     // rounds end; past a few dozen the file is no settings file, and is given up whole.
     std::string readable = asciiOnly(text);
     Lines lines(readable);
-    for (int skipped = 0;; ++skipped) {
+    int skipped = 0;
+    const auto skip = [&](unsigned line, const std::string& problem) {
+        if (skipped == maxSkippedLines)
+            return false;
+        ++skipped;
+        reader.report(line, "skipped, not TOML: " + problem);
+        lines.empty(readable, line);
+        return true;
+    };
+    bool givenUp = false;
+    for (unsigned line = 1; line <= lines.spans.size() && !givenUp; ++line)
+        if (lines.namelessTable(readable, line))
+            givenUp = !skip(line, "a table's header without a name");
+    while (!givenUp) {
         toml::parse_result result = toml::parse(readable, name);
         if (result) {
             reader.readRoot(result.table(), settings);
@@ -380,17 +419,19 @@ Settings SettingsFile::parse(const std::string& text, const std::string& name, s
         }
         const toml::parse_error& problem = result.error();
         const unsigned line = lines.culprit(readable, problem.source().begin.line);
-        if (line == 0 || skipped == maxSkippedLines) {
+        if (line == 0) {
+            // No line to lay it to (toml++ names none): the file as it always was.
             reader.forget();
-            reader.report(line == 0 ? problem.source().begin.line : 0,
-                          (line == 0 ? whatIsWrong(problem)
-                                     : "more than " + std::to_string(maxSkippedLines) +
-                                           " lines are not TOML") +
-                              "; playing with the default settings");
+            reader.report(problem.source().begin.line,
+                          whatIsWrong(problem) + "; playing with the default settings");
             break;
         }
-        reader.report(line, "skipped, not TOML: " + whatIsWrong(problem));
-        lines.empty(readable, line);
+        givenUp = !skip(line, whatIsWrong(problem));
+    }
+    if (givenUp) {
+        reader.forget();
+        reader.report(0, "more than " + std::to_string(maxSkippedLines) +
+                             " lines are not TOML; playing with the default settings");
     }
     reader.flush(settings);
     return settings;

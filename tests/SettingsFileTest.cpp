@@ -207,6 +207,14 @@ TEST(SettingsFileTest, GoodAndBadLines) {
              s.bindings.bind(Action::fire, {Key::named("x")});
              s.bindings.bind(Action::reverse, {Key::named("v")});
          }},
+        {"a table's header without a name (which toml++ would assert on)",
+         "[keys]\nfire = \"x\"\n[ %\nreverse = \"v\"\n[[[\n",
+         {{3, "skipped, not TOML: a table's header without a name"},
+          {5, "skipped, not TOML: a table's header without a name"}},
+         [](Settings& s) {
+             s.bindings.bind(Action::fire, {Key::named("x")});
+             s.bindings.bind(Action::reverse, {Key::named("v")});
+         }},
         {"a string left open to the end: its lines back to where it opened are skipped",
          "[sound]\nvolume = 30\n[keys]\nfire = \"\"\"\nx\n\n",
          {{4, "skipped, not TOML"}, {5, "skipped, not TOML"}},
