@@ -16,6 +16,7 @@
 #include "hud/KeyLabels.h"
 #include "hud/MessageArea.h"
 #include "hud/ScorePanel.h"
+#include "hud/SettingsNotice.h"
 #include "input/ActionInput.h"
 #include "objects/PlayerShip.h"
 #include "replay/ReplayFolder.h"
@@ -47,6 +48,10 @@ ScoreTable* GameLauncher::table = nullptr;
 namespace {
 // Over the picture and under every line of text; it reads whichever scene is being played.
 BattleAids aids;
+
+// The settings file's mistakes, over the first seconds of the program's first game.
+SettingsNotice settingsNotice;
+
 } // namespace
 
 GameLauncher::GameLauncher() = default;
@@ -69,6 +74,9 @@ void GameLauncher::start() {
     volumePercent = Settings::active.volume;
     keysChanged();
     MessageArea::clear();
+    settingsNotice = SettingsNotice(Settings::active.mistakes);
+    game->watch(&settingsNotice);
+    game->showOverlay(&settingsNotice);
     notes = ScreenNotes();
     notes.hintWhile(&GlutWindow::playerKeys);
     deathCause = DeathCause();

@@ -22,6 +22,10 @@ float HudLayout::noteBaseline() {
     return 1.0f - margin - HudText::lineHeight() * 2.8f;
 }
 
+float HudLayout::noticeBaseline(int row) {
+    return 1.0f - margin - HudText::lineHeight() * (3.8f + static_cast<float>(row));
+}
+
 float HudLayout::hintBaseline() {
     return margin + HudText::lineHeight() * 1.6f;
 }

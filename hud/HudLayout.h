@@ -19,6 +19,9 @@ public:
     // that (a note for a moment).
     static float bannerBaseline();
     static float noteBaseline();
+    // The baseline of a row of the settings' notice at the start of a game, row 0 under the note
+    // and each further row under the one before.
+    static float noticeBaseline(int row);
     // The baseline of the line over the bottom corners (the first seconds' hint).
     static float hintBaseline();
 

@@ -1,10 +1,11 @@
 // Settings: the player's choices: the keys of every action, up and down inverted or not, the
-// volume, and the score server the player sends games to.
+// volume, the score server the player sends games to, and the display's aids.
 #pragma once
 
 #include "settings/KeyBindings.h"
 
 #include <string>
+#include <vector>
 
 class Settings {
 public:
@@ -15,6 +16,15 @@ public:
         bool radar = true;    // the scanner of the space round the ship
         bool lead = true;     // where to aim at the enemy ship nearest the crosshair
         bool warnings = true; // enemy photons coming near, at the edge they come from
+
+        static constexpr int count = 4;
+        // The aid's name in the settings file and the page ("radar"), and a few words on what it
+        // shows; null outside 0..count-1.
+        static const char* name(int index);
+        static const char* describe(int index);
+        // The aid's switch; index in 0..count-1.
+        bool& at(int index);
+        bool at(int index) const;
 
         bool operator==(const DisplayAids& o) const {
             return markers == o.markers && radar == o.radar && lead == o.lead &&
@@ -33,6 +43,15 @@ public:
     std::string scoreServer; // the score server's URL (http:// or https://); empty: none, and
                              // nothing is ever sent
     DisplayAids display;     // the [display] section
+
+    // What the settings file these were read from got wrong, one entry a line of the file in its
+    // order (line 0: the file as a whole), for the display to show at the start of a game, which
+    // may have no terminal for the error stream. Not a setting: never written, no part of ==.
+    struct Mistake {
+        unsigned line;
+        std::string problem; // as the error stream has it after the file's name and line
+    };
+    std::vector<Mistake> mistakes;
 
     Settings();
 

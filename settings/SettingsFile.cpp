@@ -28,6 +28,7 @@ const char* const invertName = "invert_up_down";
 const char* const volumeName = "volume";
 const char* const scoresTable = "scores";
 const char* const serverName = "server";
+const char* const displayTable = "display";
 
 // One entry of a table, where the file has it.
 struct Entry {
@@ -53,13 +54,17 @@ public:
 
     void report(unsigned line, const std::string& problem) { said.push_back({line, problem}); }
 
-    // Writes what was found, in the order of the file's lines.
-    void flush() {
+    // Whatever was found before, now of no account: the file is given up as a whole.
+    void forget() { said.clear(); }
+
+    // Writes what was found, in the order of the file's lines, and keeps it with the settings.
+    void flush(Settings& settings) {
         std::stable_sort(said.begin(), said.end(),
                          [](const Said& a, const Said& b) { return a.line < b.line; });
         for (const Said& s : said) {
+            settings.mistakes.push_back({s.line, s.problem});
             if (err == nullptr)
-                break;
+                continue;
             if (s.line > 0)
                 std::fprintf(err, "kestrion: %s:%u: %s\n", name.c_str(), s.line, s.problem.c_str());
             else
@@ -72,7 +77,8 @@ public:
         for (const Entry& e : entriesOf(root)) {
             const toml::table* table = e.value->as_table();
             const bool known = e.name == keysTable || e.name == controlsTable ||
-                               e.name == soundTable || e.name == scoresTable;
+                               e.name == soundTable || e.name == scoresTable ||
+                               e.name == displayTable;
             if (!known) {
                 report(e.line, "unknown setting '" + e.name + "'; ignored");
                 continue;
@@ -90,6 +96,8 @@ public:
                     readVolume(inner, settings);
                 else if (e.name == scoresTable && inner.name == serverName)
                     readServer(inner, settings);
+                else if (e.name == displayTable && aidNamed(inner.name) >= 0)
+                    readAid(inner, aidNamed(inner.name), settings.display);
                 else
                     report(inner.line,
                            "unknown setting '" + inner.name + "' in [" + e.name + "]; ignored");
@@ -182,6 +190,21 @@ private:
                                "https://; no server is kept");
     }
 
+    static int aidNamed(const std::string& name) {
+        for (int i = 0; i < Settings::DisplayAids::count; ++i)
+            if (name == Settings::DisplayAids::name(i))
+                return i;
+        return -1;
+    }
+
+    void readAid(const Entry& e, int aid, Settings::DisplayAids& display) {
+        if (const toml::value<bool>* flag = e.value->as_boolean())
+            display.at(aid) = flag->get();
+        else
+            report(e.line, e.name + " must be true or false; it stays " +
+                               (display.at(aid) ? "true" : "false"));
+    }
+
     // A key the file has given an action, and where.
     struct Given {
         Key key;
@@ -250,6 +273,85 @@ std::string asciiOnly(const std::string& text) {
     return out;
 }
 
+// Where each line of a text starts, and where its line ends (at its '\n', or the end).
+struct Lines {
+    explicit Lines(const std::string& text) {
+        for (size_t at = 0;; ++at) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            spans.push_back({at, end});
+            if (end == text.size())
+                break;
+            at = end;
+        }
+    }
+    // Nothing on the line but spaces and tabs, and a carriage return at its end.
+    bool blank(const std::string& text, unsigned line) const {
+        const auto [begin, end] = spans[line - 1];
+        for (size_t i = begin; i < end; ++i)
+            if (text[i] != ' ' && text[i] != '\t' && !(text[i] == '\r' && i + 1 == end))
+                return false;
+        return true;
+    }
+    // The line a parse error at the given line is laid to: that one, or when there is nothing on
+    // it (the end of the file, a blank line after an unclosed string or list) the nearest line
+    // before it with something on it, where what was left open began; 0 for none.
+    unsigned culprit(const std::string& text, unsigned line) const {
+        line = std::min<unsigned>(line, static_cast<unsigned>(spans.size()));
+        while (line > 0 && blank(text, line))
+            --line;
+        return line;
+    }
+    // A table's header with no name where one begins ("[%", "[ #", "[[["), which toml++ 3.3
+    // meets with an assertion (and in a release build, undefined behaviour) instead of an error.
+    bool namelessTable(const std::string& text, unsigned line) const {
+        const std::string byteOrderMark = "\xEF\xBB\xBF";
+        size_t at = spans[line - 1].first;
+        const size_t end = spans[line - 1].second;
+        if (line == 1 && text.compare(0, byteOrderMark.size(), byteOrderMark) == 0)
+            at += byteOrderMark.size();
+        const auto skipBlanks = [&] {
+            while (at < end && (text[at] == ' ' || text[at] == '\t'))
+                ++at;
+        };
+        skipBlanks();
+        if (at == end || text[at] != '[')
+            return false;
+        ++at;
+        if (at < end && text[at] == '[')
+            ++at;
+        skipBlanks();
+        if (at == text.size())
+            return false; // the end of the file: toml++ says so
+        const char c = at < end ? text[at] : '\n';
+        const bool bare = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '_' || c == '-';
+        return !(bare || c == '"' || c == '\'' || c == ']');
+    }
+    // Empties the line, keeping its end: every other line keeps its number.
+    void empty(std::string& text, unsigned line) {
+        auto& [begin, end] = spans[line - 1];
+        const size_t length = end - begin;
+        text.erase(begin, length);
+        for (size_t i = line; i < spans.size(); ++i) {
+            spans[i].first -= length;
+            spans[i].second -= length;
+        }
+        end = begin;
+    }
+
+    std::vector<std::pair<size_t, size_t>> spans; // offsets of each line's start and end
+};
+
+// toml++'s account of a parse error without its "Error while parsing <what>: ".
+std::string whatIsWrong(const toml::parse_error& error) {
+    const std::string said(error.description());
+    const std::string opening = "Error while parsing ";
+    const size_t colon = said.find(": ");
+    if (said.rfind(opening, 0) == 0 && colon != std::string::npos)
+        return said.substr(colon + 2);
+    return said;
+}
+
 } // namespace
 
 std::string SettingsFile::path(const char* configHome, const char* home) {
@@ -275,12 +377,16 @@ Settings SettingsFile::read(const std::string& path, std::FILE* err) {
     if (error || !FileBytes::read(path.c_str(), maxBytes, bytes)) {
         const bool tooLong = status.type() == std::filesystem::file_type::regular &&
                              std::filesystem::file_size(path, error) > maxBytes;
+        const std::string problem =
+            std::string(tooLong ? "longer than a settings file can be"
+                        : status.type() != std::filesystem::file_type::regular ? "not a file"
+                                                                               : "cannot be read") +
+            "; playing with the default settings";
         if (err != nullptr)
-            std::fprintf(err, "kestrion: %s: %s; playing with the default settings\n", path.c_str(),
-                         tooLong ? "longer than a settings file can be"
-                         : status.type() != std::filesystem::file_type::regular ? "not a file"
-                                                                                : "cannot be read");
-        return Settings();
+            std::fprintf(err, "kestrion: %s: %s\n", path.c_str(), problem.c_str());
+        Settings defaults;
+        defaults.mistakes.push_back({0, problem});
+        return defaults;
     }
     return parse(std::string(bytes.begin(), bytes.end()), path, err);
 }
@@ -288,16 +394,47 @@ Settings SettingsFile::read(const std::string& path, std::FILE* err) {
 Settings SettingsFile::parse(const std::string& text, const std::string& name, std::FILE* err) {
     Settings settings;
     Reader reader(name, err);
-    toml::parse_result result = toml::parse(asciiOnly(text), name);
-    if (!result) {
+    // A line that is not TOML is emptied and the rest parsed again, so that one typo costs that
+    // line alone rather than every setting of the file. Each round empties one more line, so the
+    // rounds end; past a few dozen the file is no settings file, and is given up whole.
+    std::string readable = asciiOnly(text);
+    Lines lines(readable);
+    int skipped = 0;
+    const auto skip = [&](unsigned line, const std::string& problem) {
+        if (skipped == maxSkippedLines)
+            return false;
+        ++skipped;
+        reader.report(line, "skipped, not TOML: " + problem);
+        lines.empty(readable, line);
+        return true;
+    };
+    bool givenUp = false;
+    for (unsigned line = 1; line <= lines.spans.size() && !givenUp; ++line)
+        if (lines.namelessTable(readable, line))
+            givenUp = !skip(line, "a table's header without a name");
+    while (!givenUp) {
+        toml::parse_result result = toml::parse(readable, name);
+        if (result) {
+            reader.readRoot(result.table(), settings);
+            break;
+        }
         const toml::parse_error& problem = result.error();
-        reader.report(problem.source().begin.line,
-                      std::string(problem.description()) + "; playing with the default settings");
-        reader.flush();
-        return settings;
+        const unsigned line = lines.culprit(readable, problem.source().begin.line);
+        if (line == 0) {
+            // No line to lay it to (toml++ names none): the file as it always was.
+            reader.forget();
+            reader.report(problem.source().begin.line,
+                          whatIsWrong(problem) + "; playing with the default settings");
+            break;
+        }
+        givenUp = !skip(line, whatIsWrong(problem));
     }
-    reader.readRoot(result.table(), settings);
-    reader.flush();
+    if (givenUp) {
+        reader.forget();
+        reader.report(0, "more than " + std::to_string(maxSkippedLines) +
+                             " lines are not TOML; playing with the default settings");
+    }
+    reader.flush(settings);
     return settings;
 }
 
@@ -339,6 +476,16 @@ std::string SettingsFile::text(const Settings& settings) {
            "# and that the browser's page offers to send ended games to: \"http://HOST:PORT\".\n"
            "# \"\" names none, and the game sends nothing anywhere.\n" +
            serverName + " = " + formatted(settings.scoreServer) + "\n";
+    out += "\n[" + std::string(displayTable) +
+           "]\n"
+           "# What the display shows besides the crosshair and the corners' text; false hides\n"
+           "# it.\n";
+    for (int i = 0; i < Settings::DisplayAids::count; ++i) {
+        std::string line =
+            std::string(Settings::DisplayAids::name(i)) + " = " + formatted(settings.display.at(i));
+        line.resize(std::max(column, line.size() + 1), ' ');
+        out += line + "# " + Settings::DisplayAids::describe(i) + "\n";
+    }
     return out;
 }
 
@@ -353,8 +500,8 @@ std::string SettingsFile::keysHelp() {
     }
     text += "\nSettings: $XDG_CONFIG_HOME/kestrion/settings.toml (by default\n"
             "~/.config/kestrion/settings.toml) binds each action to keys of the player's own\n"
-            "(the names above are the file's), turns up and down around, sets the volume and\n"
-            "names a score server for --submit;\n"
+            "(the names above are the file's), turns up and down around, sets the volume,\n"
+            "names a score server for --submit and turns the display's aids on and off;\n"
             "--write-settings writes it with the defaults, explained, where there is none.\n";
     return text;
 }

@@ -10,6 +10,8 @@
 class SettingsFile {
 public:
     static constexpr long maxBytes = 64 * 1024; // a longer file is not a settings file
+    static constexpr int maxSkippedLines = 50;  // lines that are not TOML; more, and the file is
+                                                // not a settings file
 
     // $XDG_CONFIG_HOME/kestrion/settings.toml, or ~/.config/kestrion/settings.toml when the
     // variable is unset, empty or not an absolute path; empty when neither it nor HOME says where.
@@ -18,10 +20,12 @@ public:
     static std::string path();
 
     // The settings of the file at path, over the defaults. No file gives the defaults and says
-    // nothing. A file that cannot be read or parsed costs one line on err and gives the defaults;
-    // each bad entry (an unknown action, key or setting, a value of the wrong kind) costs one line
-    // naming its line, and leaves what it would have set at its default, while the rest of the
-    // file acts.
+    // nothing. A file that cannot be read costs one line on err and gives the defaults. Each line
+    // that is not TOML (a bare word, an unclosed quote, a key given twice) and each bad entry (an
+    // unknown action, key or setting, a value of the wrong kind) costs one line on err naming its
+    // line, and leaves what it would have set at its default, while the rest of the file acts;
+    // a file with more than maxSkippedLines lines that are not TOML is given up whole. What err
+    // is told is also in the settings' mistakes.
     static Settings read(const std::string& path, std::FILE* err);
     // The same for text already read; name is the file's name in the messages.
     static Settings parse(const std::string& text, const std::string& name, std::FILE* err);

@@ -1,11 +1,14 @@
-// The help screen, the first seconds' hint and the volume note, drawn by the game's own window
-// over its scene and read back.
+// The help screen, the first seconds' hint, the volume note and the settings file's mistakes,
+// drawn by the game's own window over its scene and read back.
 #include "app/Game.h"
 #include "app/GameLauncher.h"
+#include "hud/HudLayout.h"
 #include "hud/HudText.h"
 #include "hud/ScreenNotes.h"
+#include "hud/SettingsNotice.h"
 #include "objects/PlayerShip.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "support/SceneFixture.h"
 
 #include <GL/glu.h>
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -183,6 +187,61 @@ TEST_F(HelpScreenTest, TheFirstSecondsNameTheHelpKeyAndAVolumeKeyShowsTheVolume)
     game->player->position = Vec4(0, 0, 1.15f, 1);
     game->player->velocity = Vec4(0, 0, -0.001f, 1);
     expectShown(shown(), centred("Press h for the keys"), hintY, "Press h for the keys");
+}
+
+// A game started over a settings file with mistakes.
+class SettingsNoticeTest : public HelpScreenTest {
+protected:
+    void SetUp() override {
+        std::FILE* quiet = std::fopen("/dev/null", "w");
+        Settings::active = SettingsFile::parse(
+            "[keys]\nfire = x\nfier = \"z\"\n[display]\nradar = \"no\"\nlead = maybe\n", "s.toml",
+            quiet);
+        std::fclose(quiet);
+        HelpScreenTest::SetUp();
+    }
+
+    static std::vector<std::string> words(const std::vector<std::string>& lines) {
+        std::vector<std::string> all;
+        for (const std::string& line : lines) {
+            std::istringstream in(line);
+            for (std::string word; in >> word;)
+                all.push_back(word);
+        }
+        return all;
+    }
+};
+
+// The first of the mistakes and a count of the rest, wrapped to the window at the left under the
+// note's line, for the first seconds of play only.
+TEST_F(SettingsNoticeTest, TheSettingsMistakesAreShownForTheFirstSecondsOfPlay) {
+    ASSERT_EQ(Settings::active.mistakes.size(), 4u);
+    const SettingsNotice notice(Settings::active.mistakes);
+    EXPECT_EQ(notice.lines(),
+              (std::vector<std::string>{
+                  "Settings: line 2: skipped, not TOML: could not determine value type",
+                  "Settings: line 3: unknown action 'fier'; ignored",
+                  "Settings: 2 more mistakes; the error stream has them all"}));
+    const std::vector<std::string> rows = notice.rows();
+    ASSERT_GT(rows.size(), notice.lines().size()) << "nothing was wrapped at 400 pixels";
+    ASSERT_LE(rows.size(), static_cast<size_t>(SettingsNotice::mostRows));
+    EXPECT_EQ(words(rows), words(notice.lines()));
+    for (const std::string& row : rows)
+        EXPECT_LE(HudText::widthOf(row.c_str()), 1.0f - 2.0f * HudLayout::margin) << row;
+    EXPECT_EQ(SettingsNotice(std::vector<Settings::Mistake>()).lines(), std::vector<std::string>());
+
+    std::vector<unsigned char> frame = shown();
+    save(frame, KESTRION_DATA_DIR "/../settings-notice.ppm");
+    for (size_t i = 0; i < rows.size(); ++i)
+        expectShown(frame, HudLayout::margin, HudLayout::noticeBaseline(static_cast<int>(i)),
+                    rows[i]);
+    play(SettingsNotice::shownSeconds - 0.5f);
+    expectShown(shown(), HudLayout::margin, HudLayout::noticeBaseline(0), rows[0]);
+    play(1.0f);
+    frame = shown();
+    for (size_t i = 0; i < rows.size(); ++i)
+        expectShown(frame, HudLayout::margin, HudLayout::noticeBaseline(static_cast<int>(i)),
+                    rows[i], false);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The player's settings file in the real game, played through the X server it runs on: keys of
-// the player's own, a bad line, the help screen, and the game's replay verified without them.
+// the player's own, a bad line, a line that is not TOML, the help screen, and the game's replay
+// verified without them.
 #include "support/GameWindowFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -122,6 +124,58 @@ TEST_F(SettingsEndToEndTest, APlayersKeysFlyTheGameAndItsReplayVerifiesWithoutTh
     ASSERT_TRUE(verify.waitForExit(60000));
     EXPECT_EQ(WEXITSTATUS(verify.status), 0) << verify.errors();
     EXPECT_FALSE(fs::exists(fs::path(scratch) / "verify/config"));
+}
+
+// A bare word where a key's name goes costs its own line alone: the error stream names it, the
+// display shows it for the first seconds of play (a game started from the desktop's menu has no
+// terminal), and the next line's key flies the game.
+TEST_F(SettingsEndToEndTest, ABrokenLineCostsItselfAloneAndIsShownAtTheStart) {
+    const fs::path settings = fs::path(scratch) / "config/kestrion/settings.toml";
+    fs::create_directories(settings.parent_path());
+    std::ofstream(settings) << "[keys]\nreverse = v\nfire = \"x\"\n";
+    ASSERT_NO_FATAL_FAILURE(startGame(260, 620));
+    // Paused at once, the first seconds' notice stays while it is looked at.
+    press("p");
+    pause(500);
+    std::vector<std::string> settingsLines;
+    std::istringstream errors(game->errors());
+    for (std::string line; std::getline(errors, line);)
+        if (line.find("settings") != std::string::npos)
+            settingsLines.push_back(line);
+    ASSERT_EQ(settingsLines.size(), 1u) << game->errors();
+    EXPECT_NE(settingsLines[0].find("settings.toml:2: skipped, not TOML"), std::string::npos)
+        << settingsLines[0];
+
+    // The notice's rows: at the left, from under the note's line down (clear of "Paused").
+    const auto notice = [](const Image& shot) {
+        return shot.whiteIn(shot.width * 2 / 100, shot.height * 13 / 100, shot.width * 42 / 100,
+                            shot.height * 28 / 100);
+    };
+    const Image paused = screenshot();
+    EXPECT_GT(notice(paused), 150) << "no notice of the broken line";
+    press("p");
+    pause(500);
+    // The photon's glow at its brightest in the second after the press: a busy machine takes
+    // its shots late.
+    const Image before = screenshot();
+    press("x");
+    int glow = 0;
+    for (int i = 0; i < 5; ++i) {
+        pause(200);
+        glow = std::max(glow, brighterPixels(before, screenshot()));
+    }
+    EXPECT_GT(glow, 5000) << "x does not fire";
+
+    // Gone after its seconds of play (a slow frame counts for less, hence the patience).
+    int shown = notice(paused);
+    for (int i = 0; i < 120 && shown >= 20; ++i) {
+        pause(250);
+        shown = notice(screenshot());
+    }
+    EXPECT_LT(shown, 20) << "the notice stayed";
+    press("Escape");
+    ASSERT_TRUE(game->waitForExit(20000)) << "the game kept running";
+    EXPECT_EQ(WEXITSTATUS(game->status), 0) << game->errors();
 }
 
 } // namespace

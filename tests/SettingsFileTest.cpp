@@ -148,18 +148,81 @@ TEST(SettingsFileTest, GoodAndBadLines) {
          "\xFF\n",
          {{3, "fire: '\xEF\xBF\xBD' is not a key; fire keeps Space"}},
          [](Settings& s) { s.bindings.bind(Action::reverse, {Key::named("v")}); }},
-        {"a character outside ASCII where white space goes: broken TOML",
-         "[keys]\nfire =\xC3\xA9\"x\"\n",
-         {{2, "playing with the default settings"}},
-         [](Settings&) {}},
-        {"broken TOML: all defaults",
+        {"the display's aids, all off",
+         "[display]\nmarkers = false\nradar = false\nlead = false\nwarnings = false\n",
+         {},
+         [](Settings& s) {
+             s.display = {false, false, false, false};
+         }},
+        {"aids of the wrong kind keep their defaults; an unknown one is ignored",
+         "[display]\nradar = \"off\"\nlead = 0\ncompass = true\nwarnings = false\n",
+         {{2, "radar must be true or false; it stays true"},
+          {3, "lead must be true or false; it stays true"},
+          {4, "unknown setting 'compass' in [display]"}},
+         [](Settings& s) { s.display.warnings = false; }},
+        {"display that is no table",
+         "display = false\n[sound]\nvolume = 20\n",
+         {{1, "'display' must be a table"}},
+         [](Settings& s) { s.volume = 20; }},
+
+        // Lines that are not TOML: each costs itself alone, and the lines round it act.
+        {"a bare word",
+         "[keys]\nfire = x\nreverse = \"v\"\n[sound]\nvolume = 30\n",
+         {{2, "skipped, not TOML: could not determine value type"}},
+         [](Settings& s) {
+             s.bindings.bind(Action::reverse, {Key::named("v")});
+             s.volume = 30;
+         }},
+        {"an unclosed quote",
          "[keys]\nfire = \"x\nforwards = \"v\"\n",
-         {{2, "playing with the default settings"}},
-         [](Settings&) {}},
-        {"a key given twice in one table is broken TOML",
-         "[keys]\nfire = \"x\"\nfire = \"y\"\n",
-         {{3, "playing with the default settings"}},
-         [](Settings&) {}},
+         {{2, "skipped, not TOML"}},
+         [](Settings& s) { s.bindings.bind(Action::forwards, {Key::named("v")}); }},
+        {"a key given twice: the later line is skipped",
+         "[keys]\nfire = \"x\"\nreverse = \"v\"\nfire = \"y\"\n",
+         {{4, "skipped, not TOML: cannot redefine existing string 'fire'"}},
+         [](Settings& s) {
+             s.bindings.bind(Action::fire, {Key::named("x")});
+             s.bindings.bind(Action::reverse, {Key::named("v")});
+         }},
+        {"a bad line in [display]",
+         "[display]\nradar = off\nlead = false\n[keys]\nfire = \"x\"\n",
+         {{2, "skipped, not TOML"}},
+         [](Settings& s) {
+             s.display.lead = false;
+             s.bindings.bind(Action::fire, {Key::named("x")});
+         }},
+        {"several bad lines, each on its own, among good ones",
+         "[keys]\nfire = \"x\"\nquit = 'q\nreverse = \"v\" \"w\"\nhelp = \"F2\"\n[controls\n"
+         "[sound]\nvolume = 0\n",
+         {{3, "skipped, not TOML"}, {4, "skipped, not TOML"}, {6, "skipped, not TOML"}},
+         [](Settings& s) {
+             s.bindings.bind(Action::fire, {Key::named("x")});
+             s.bindings.bind(Action::help, {Key::named("F2")});
+             s.volume = 0;
+         }},
+        {"a table given twice: its header is skipped and its keys stay in the table before",
+         "[keys]\nfire = \"x\"\n[keys]\nreverse = \"v\"\n",
+         {{3, "skipped, not TOML: cannot redefine existing table 'keys'"}},
+         [](Settings& s) {
+             s.bindings.bind(Action::fire, {Key::named("x")});
+             s.bindings.bind(Action::reverse, {Key::named("v")});
+         }},
+        {"a table's header without a name (which toml++ would assert on)",
+         "[keys]\nfire = \"x\"\n[ %\nreverse = \"v\"\n[[[\n",
+         {{3, "skipped, not TOML: a table's header without a name"},
+          {5, "skipped, not TOML: a table's header without a name"}},
+         [](Settings& s) {
+             s.bindings.bind(Action::fire, {Key::named("x")});
+             s.bindings.bind(Action::reverse, {Key::named("v")});
+         }},
+        {"a string left open to the end: its lines back to where it opened are skipped",
+         "[sound]\nvolume = 30\n[keys]\nfire = \"\"\"\nx\n\n",
+         {{4, "skipped, not TOML"}, {5, "skipped, not TOML"}},
+         [](Settings& s) { s.volume = 30; }},
+        {"a character outside ASCII where white space goes",
+         "[keys]\nfire =\xC3\xA9\"x\"\nreverse = \"v\"\r\n",
+         {{2, "skipped, not TOML"}},
+         [](Settings& s) { s.bindings.bind(Action::reverse, {Key::named("v")}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,10 +230,14 @@ TEST(SettingsFileTest, GoodAndBadLines) {
         const std::vector<std::string> lines =
             errorLines([&](std::FILE* err) { read = SettingsFile::parse(c.text, "s.toml", err); });
         ASSERT_EQ(lines.size(), c.errors.size()) << ::testing::PrintToString(lines);
+        ASSERT_EQ(read.mistakes.size(), lines.size());
         for (size_t i = 0; i < lines.size(); ++i) {
             const std::string where = "kestrion: s.toml:" + std::to_string(c.errors[i].first) + ":";
             EXPECT_EQ(lines[i].rfind(where, 0), 0u) << lines[i];
             EXPECT_NE(lines[i].find(c.errors[i].second), std::string::npos) << lines[i];
+            // The display is told what the error stream is.
+            EXPECT_EQ(read.mistakes[i].line, static_cast<unsigned>(c.errors[i].first));
+            EXPECT_EQ(where + " " + read.mistakes[i].problem, lines[i]);
         }
         Settings expected = defaults;
         c.expected(expected);
@@ -178,6 +245,33 @@ TEST(SettingsFileTest, GoodAndBadLines) {
         for (int a = 0; a < Actions::count; ++a)
             EXPECT_EQ(keysOf(read, Actions::at(a)), keysOf(expected, Actions::at(a)))
                 << Actions::name(Actions::at(a));
+    }
+}
+
+// Lines that are not TOML are skipped up to a limit; past it the file is no settings file, and
+// gives the defaults with one line.
+TEST(SettingsFileTest, PastTheLimitOfBadLinesTheFileIsGivenUp) {
+    for (const int bad : {SettingsFile::maxSkippedLines, SettingsFile::maxSkippedLines + 1}) {
+        SCOPED_TRACE(bad);
+        std::string text = "[sound]\nvolume = 30\n[keys]\n";
+        for (int i = 0; i < bad; ++i)
+            text += "fire = x\n";
+        Settings read;
+        const std::vector<std::string> lines =
+            errorLines([&](std::FILE* err) { read = SettingsFile::parse(text, "s.toml", err); });
+        if (bad <= SettingsFile::maxSkippedLines) {
+            ASSERT_EQ(lines.size(), static_cast<size_t>(bad));
+            EXPECT_EQ(lines.back(), "kestrion: s.toml:" + std::to_string(3 + bad) +
+                                        ": skipped, not TOML: could not determine value type");
+            EXPECT_EQ(read.volume, 30);
+        } else {
+            EXPECT_EQ(lines, std::vector<std::string>{
+                                 "kestrion: s.toml: more than 50 lines are not TOML; playing "
+                                 "with the default settings"});
+            EXPECT_TRUE(read == Settings());
+            ASSERT_EQ(read.mistakes.size(), 1u);
+            EXPECT_EQ(read.mistakes[0].line, 0u);
+        }
     }
 }
 
@@ -221,6 +315,8 @@ TEST(SettingsFileTest, TheWrittenTextReadsBackTheSame) {
     odd.invertUpDown = true;
     odd.volume = 0;
     odd.scoreServer = "http://127.0.0.1:8080/a\"b\\c";
+    odd.display.radar = false;
+    odd.display.warnings = false;
     for (const Settings& settings : {Settings(), odd}) {
         const std::vector<std::string> lines = errorLines([&](std::FILE* err) {
             EXPECT_TRUE(SettingsFile::parse(SettingsFile::text(settings), "t", err) == settings);
@@ -291,6 +387,29 @@ TEST_F(SettingsFolderTest, WriteDefaultsMakesTheFileOnceAndNeverOverwrites) {
     EXPECT_EQ(out, std::vector<std::string>{"Wrote the default settings to " + path});
     EXPECT_EQ(contents(path), SettingsFile::text(Settings()));
     EXPECT_TRUE(SettingsFile::read(path, stderr) == Settings());
+
+    // The display's aids are there, each with its words, and the player turns one off by editing
+    // its line alone.
+    std::string text = contents(path);
+    EXPECT_NE(text.find("\n[display]\n"), std::string::npos);
+    for (int i = 0; i < Settings::DisplayAids::count; ++i) {
+        const std::string line = std::string(Settings::DisplayAids::name(i)) + " = true";
+        const size_t at = text.find("\n" + line + " ");
+        ASSERT_NE(at, std::string::npos) << line;
+        const size_t end = text.find('\n', at + 1);
+        EXPECT_NE(
+            text.substr(at, end - at).find(std::string("# ") + Settings::DisplayAids::describe(i)),
+            std::string::npos)
+            << line;
+    }
+    text.replace(text.find("\nradar = true"), 13, "\nradar = false");
+    std::ofstream(path) << text;
+    Settings edited;
+    EXPECT_EQ(errorLines([&](std::FILE* e) { edited = SettingsFile::read(path, e); }),
+              std::vector<std::string>{});
+    Settings expected;
+    expected.display.radar = false;
+    EXPECT_TRUE(edited == expected);
 
     std::ofstream(path) << "[sound]\nvolume = 30\n";
     err = errorLines([&](std::FILE* e) {

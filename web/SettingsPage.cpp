@@ -1,8 +1,9 @@
 // SettingsPage: what the page's settings dialog asks of the game: the actions and their keys,
-// rebinding by the next key pressed, up and down inverted, the volume, the score server, and the
-// settings as the settings file's text, which the page keeps and hands back at the next visit.
-#include "input/ActionInput.h"
+// rebinding by the next key pressed, up and down inverted, the volume, the score server, the
+// display's aids, and the settings as the settings file's text, which the page keeps and hands
+// back at the next visit.
 #include "app/GameLauncher.h"
+#include "input/ActionInput.h"
 #include "settings/SettingsFile.h"
 
 #include <emscripten.h>
@@ -96,6 +97,35 @@ EMSCRIPTEN_KEEPALIVE int kestrionSetScoreServer(const char* url) {
         return 0;
     Settings::active.scoreServer = url;
     return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int kestrionDisplayAidCount() {
+    return Settings::DisplayAids::count;
+}
+
+// The aid's name in the settings file ("radar"), or empty.
+EMSCRIPTEN_KEEPALIVE const char* kestrionDisplayAidName(int index) {
+    const char* name = Settings::DisplayAids::name(index);
+    return hand(name != nullptr ? name : "");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kestrionDisplayAidDescription(int index) {
+    const char* words = Settings::DisplayAids::describe(index);
+    return hand(words != nullptr ? words : "");
+}
+
+// 1 when the aid is shown, 0 when not or when there is no such aid.
+EMSCRIPTEN_KEEPALIVE int kestrionDisplayAid(int index) {
+    if (index < 0 || index >= Settings::DisplayAids::count)
+        return 0;
+    return Settings::active.display.at(index) ? 1 : 0;
+}
+
+// The display shows the aid from its next frame, or not.
+EMSCRIPTEN_KEEPALIVE void kestrionSetDisplayAid(int index, int shown) {
+    if (index < 0 || index >= Settings::DisplayAids::count)
+        return;
+    Settings::active.display.at(index) = shown != 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void kestrionResetSettings() {

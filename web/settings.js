@@ -1,5 +1,5 @@
-// Kestrion's settings in the page: the keys of every action, inverted up and down, the volume and
-// the score server, in a dialog under the canvas, kept in the browser (localStorage) as the text of the settings file
+// Kestrion's settings in the page: the keys of every action, inverted up and down, the volume, the
+// score server and the display's aids, in a dialog under the canvas, kept in the browser (localStorage) as the text of the settings file
 // the desktop game reads, which the game reads here too. Also hands the game the keys the
 // browser's GLUT leaves out, and keeps the keys typed into the dialog away from the game.
 'use strict';
@@ -56,6 +56,7 @@
     let ready = false; // the game runs and answers
     let rebinding = null; // the button waiting for its new key, or null
     let boundNames = new Set(); // every key bound to an action, by its name
+    const aids = []; // the display's aids' checkboxes, in the game's order
 
     function game(name, ...args) {
       return Module[name](...args);
@@ -79,6 +80,7 @@
       volume.value = String(game('_kestrionVolume'));
       showVolume();
       if (server) server.value = text(game('_kestrionScoreServer'));
+      aids.forEach((box, i) => { box.checked = game('_kestrionDisplayAid', i) === 1; });
     }
     function showVolume() {
       volumeText.textContent = volume.value + ' %';
@@ -140,6 +142,34 @@
         row.append(what, cell);
         rows.appendChild(row);
       }
+      // The display's aids, as many as the game has, before the button back to the defaults.
+      const shows = document.createElement('fieldset');
+      shows.id = 'settings-display';
+      const legend = document.createElement('legend');
+      legend.textContent = 'The display shows';
+      shows.appendChild(legend);
+      const aidCount = game('_kestrionDisplayAidCount');
+      for (let i = 0; i < aidCount; ++i) {
+        const name = text(game('_kestrionDisplayAidName', i));
+        const words = text(game('_kestrionDisplayAidDescription', i));
+        const line = document.createElement('p');
+        const box = document.createElement('input');
+        box.type = 'checkbox';
+        box.id = 'settings-display-' + name;
+        box.dataset.aid = name;
+        const boxLabel = document.createElement('label');
+        boxLabel.htmlFor = box.id;
+        boxLabel.textContent = words.charAt(0).toUpperCase() + words.slice(1);
+        box.addEventListener('change', function () {
+          game('_kestrionSetDisplayAid', i, box.checked ? 1 : 0);
+          save();
+          say((box.checked ? 'Shown: ' : 'Hidden: ') + words);
+        });
+        line.append(box, ' ', boxLabel);
+        shows.appendChild(line);
+        aids.push(box);
+      }
+      section.insertBefore(shows, reset.closest('p') || reset);
       invert.addEventListener('change', function () {
         game('_kestrionSetInvert', invert.checked ? 1 : 0);
         save();

@@ -1,6 +1,6 @@
-// The page's settings dialog: its controls through Chromium's own accessibility tree, and the
-// whole dialog by keyboard alone in Firefox; a rebound key flies the game, and the settings are
-// kept across a visit. Needs a built build-web/ (make web) and the browsers of engines.js.
+// The page's settings dialog: its controls through Chromium's own accessibility tree, the display's
+// aids among them, and the whole dialog by keyboard alone in Firefox; a rebound key flies the game,
+// and the settings are kept across a visit. Needs a built build-web/ (make web) and the browsers of engines.js.
 'use strict';
 const assert = require('node:assert/strict');
 const path = require('node:path');
@@ -95,6 +95,45 @@ describe('the settings dialog', () => {
           assert.deepEqual(await game.errors(), []);
           await game.close();
         });
+
+      test('the display\'s aids are named checkboxes, all on; one turned off is in the kept ' +
+        'settings file and holds across a visit', { timeout: 3 * patience }, async () => {
+        const game = await openWithSettings(session);
+        const { page } = game.native;
+        const aids = () => game.evaluate(() => {
+          const m = window.Module;
+          const shown = {};
+          for (let i = 0; i < m._kestrionDisplayAidCount(); ++i)
+            shown[m.UTF8ToString(m._kestrionDisplayAidName(i))] = m._kestrionDisplayAid(i) === 1;
+          return shown;
+        });
+        assert.deepEqual(await aids(), { markers: true, radar: true, lead: true, warnings: true });
+        const boxes = (await controls(game)).filter((c) => c.role === 'checkbox')
+          .map((c) => c.name);
+        for (const expected of [
+          'A mark round each enemy ship in view, an arrow at the edge for each out of it',
+          'The radar of the space round the ship, at the bottom',
+          'Where to aim to hit the enemy ship nearest the crosshair',
+          'Enemy photons coming near, at the edge they come from'])
+          assert.ok(boxes.includes(expected), `no ${expected} in ${JSON.stringify(boxes)}`);
+
+        await page.getByRole('checkbox', { name: /^The radar/ }).click();
+        assert.deepEqual(await aids(), { markers: true, radar: false, lead: true, warnings: true });
+        const kept = await game.evaluate(() => localStorage.getItem('kestrion.settings'));
+        assert.match(kept, /^\[display\]$/m);
+        assert.match(kept, /^radar = false/m);
+        assert.match(kept, /^markers = true/m);
+
+        // The kept text goes through the game's own reader at the next visit.
+        await game.reload();
+        await game.waitForGameFrames(3);
+        await game.waitFor(() => !document.getElementById('settings').hidden, null, 'the settings');
+        assert.deepEqual(await aids(), { markers: true, radar: false, lead: true, warnings: true });
+        assert.equal(await page.locator('#settings-display-radar').isChecked(), false);
+        assert.equal(await page.locator('#settings-display-lead').isChecked(), true);
+        assert.deepEqual(await game.errors(), []);
+        await game.close();
+      });
     });
   }
 
