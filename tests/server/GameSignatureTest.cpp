@@ -34,9 +34,11 @@ TEST(GameSignatureTest, GamesPlayedApartAreFarFromEachOther) {
         }
     std::printf("closest games played apart: %.3f of the min-hash values equal\n", closest);
     // Each game is fully like itself, and one with a key press is comparable at all.
-    for (const auto& game : games)
-        if (!game.second.minima.empty())
+    for (const auto& game : games) {
+        if (!game.second.minima.empty()) {
             EXPECT_EQ(game.second.similarity(game.second), 1.0) << game.first;
+        }
+    }
 }
 
 TEST(GameSignatureTest, TheHeaderAndTheTextOfTheMinimaDoNotChangeAGame) {

@@ -150,8 +150,10 @@ TEST_P(ServerApiTest, GoldenReplaysRankWithTheScoresVerifyPrints) {
     EXPECT_NE(page->body.find("<td>crash</td>"), std::string::npos) << page->body;
     EXPECT_NE(page->body.find("/v1/games/" + std::to_string(ids["second"]) + "/replay"),
               std::string::npos);
-    // Nothing was refused, so the log holds nothing.
-    EXPECT_EQ(server->errors().find("POST"), std::string::npos) << server->errors();
+    // The two games quit are the log's only lines.
+    const std::string log = server->errorLines(2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_NE(log.find("422 the game was neither won nor lost"), std::string::npos) << log;
 }
 
 // A replay that is not one the server can rank is refused with 422 and says why; the game it
@@ -710,10 +712,10 @@ TEST_P(ServerApiTest, DatabaseFaultsAre503sAndPassWithThem) {
         return;
     }
     // Every connection of the server's dropped, as a restart of the database drops them.
-    const std::string name =
-        database.substr(database.rfind('/') + 1, database.find('?') - database.rfind('/') - 1);
-    PostgresConnection admin(database.substr(0, database.rfind('/') + 1) + "postgres" +
-                             database.substr(database.find('?')));
+    // postgresql://kestrion@/NAME?host=FOLDER
+    const size_t slash = database.find("@/") + 1, query = database.find('?');
+    const std::string name = database.substr(slash + 1, query - slash - 1);
+    PostgresConnection admin(database.substr(0, slash + 1) + "postgres" + database.substr(query));
     const auto dropAll = [&] {
         admin.query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1",
                     {name});
