@@ -141,7 +141,13 @@ std::vector<sock_filter> VerifierBox::filterCopy() const {
 
 void VerifierBox::enter(char* const* argv, std::vector<sock_filter>& filter) const {
     // Nothing of the server's but fds 0 to 3, which the caller set.
-    syscall(SYS_close_range, 4U, ~0U, 0U);
+    if (syscall(SYS_close_range, 4U, ~0U, 0U) != 0) {
+        // An older kernel, or a service's filter that does not know the call: one by one.
+        rlimit open = {0, 0};
+        getrlimit(RLIMIT_NOFILE, &open);
+        for (rlim_t fd = 4; fd < open.rlim_cur && fd < 65536; ++fd)
+            close(static_cast<int>(fd));
+    }
     // A session of its own: no signal meant for the server's group reaches it, nor leaves it.
     setsid();
     struct sigaction defaults;
