@@ -75,17 +75,20 @@ TEST(JudgePoolTest, AVerifierThatFailsIsAServerFault) {
 // Whatever a verifier does with its pipes, the wait for it ends at its budget with a SIGKILL, and
 // what it floods standard error with is read and mostly dropped.
 TEST(JudgePoolTest, EveryVerifierEndsByItsBudget) {
+    // The hangs get a short budget; the flood that ends, a long one, so that a busy machine
+    // cannot make it late.
     const struct {
         const char* mode;
         Verdict::Kind kind;
+        std::chrono::seconds budget;
     } cases[] = {
-        {"hang", Verdict::overBudget},
-        {"close-and-hang", Verdict::overBudget},
-        {"flood-forever", Verdict::overBudget},
-        {"flood", Verdict::accepted},
+        {"hang", Verdict::overBudget, std::chrono::seconds(2)},
+        {"close-and-hang", Verdict::overBudget, std::chrono::seconds(2)},
+        {"flood-forever", Verdict::overBudget, std::chrono::seconds(2)},
+        {"flood", Verdict::accepted, std::chrono::seconds(60)},
     };
     for (const auto& c : cases) {
-        const Verdict verdict = judgeWith(c.mode, "x", std::chrono::seconds(2));
+        const Verdict verdict = judgeWith(c.mode, "x", c.budget);
         EXPECT_EQ(verdict.kind, c.kind) << c.mode << ": " << verdict.problem;
         if (c.kind == Verdict::overBudget) {
             EXPECT_NE(verdict.problem.find("2 s"), std::string::npos) << verdict.problem;

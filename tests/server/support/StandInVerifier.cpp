@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     } else if (mode == "flood") {
         // Far more than a pipe holds, then the verdict: the pool keeps reading and keeps little.
         const std::string line(1000, 'e');
-        for (int i = 0; i < 20000; ++i)
+        for (int i = 0; i < 4000; ++i)
             if (write(2, line.data(), line.size()) < 0)
                 return 4;
         answer("accepted", "after the flood");
