@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 const int clients = 8;          // concurrent connections
 const int games = 160;          // distinct valid replays
 const int framesPerGame = 1200; // 20 s of play each
+const int longestGame = 18000;  // frames a game that ended may take: five minutes
 const int tamperedFrame = 600;  // the frame whose time a tampered replay changes
 
 struct Phase {
@@ -110,8 +111,18 @@ int main() {
     std::fflush(stdout);
     std::vector<std::string> valid, tampered;
     for (int g = 0; g < games; ++g) {
-        valid.push_back(ReplayMaker::record(framesPerGame, static_cast<unsigned>(g) + 1,
-                                            ReplayFiles::scratch("bench.kreplay")));
+        // The server ranks only games that ended: each is played until it is won or lost (at
+        // most longestGame frames; one that goes on is recorded again with the next seed).
+        std::string game;
+        for (unsigned seed = static_cast<unsigned>(g) * 1000 + 1; game.empty(); ++seed) {
+            game = ReplayMaker::record(longestGame, seed, ReplayFiles::scratch("bench.kreplay"),
+                                       true);
+            const std::string summary = ReplayFiles::verifiedSummary(game);
+            if (summary.find(", won") == std::string::npos &&
+                summary.find(", lost") == std::string::npos)
+                game.clear();
+        }
+        valid.push_back(game);
         tampered.push_back(ReplayFiles::rewritten(
             valid.back(), [](ReplayHeader&) {},
             [](std::uint64_t frame, std::uint64_t ms) {

@@ -50,7 +50,9 @@ int ReplayReader::readNumber(std::uint64_t* value) {
             return -2;
         *value |= bits << (7 * i);
         if ((b & 0x80) == 0)
-            return 1;
+            // A last byte of nothing but zeros after another only makes the number longer: the
+            // writer never does it, and a file that does would be a second spelling of one game.
+            return i > 0 && b == 0 ? -3 : 1;
     }
     return -2;
 }
@@ -165,6 +167,8 @@ ReplayReader::Status ReplayReader::next() {
         return fail(cut, "stops inside the record " + where);
     if (read == -2)
         return fail(damaged, "has a number too long " + where);
+    if (read == -3)
+        return fail(damaged, "has a number written longer than it needs " + where);
     const std::uint64_t kind = number & ((1u << ReplayFormat::kindBits) - 1);
     const std::uint64_t value = number >> ReplayFormat::kindBits;
     std::string raw;

@@ -44,7 +44,8 @@ private:
 
     bool readByte(unsigned char* byte);
     bool readBytes(std::uint64_t* value, int count, std::string& raw);
-    // An unsigned LEB128 number; 0 at a clean end of file, -1 inside a number, -2 when too long.
+    // An unsigned LEB128 number; 0 at a clean end of file, -1 inside a number, -2 when too long,
+    // -3 when written in more bytes than it needs.
     int readNumber(std::uint64_t* value);
     Status fail(Status status, const std::string& why);
 };

@@ -2,8 +2,9 @@
 // connection is replaced by a new one at its next use.
 #include "server/ConnectionPool.h"
 
-ConnectionPool::Lease::Lease(ConnectionPool& pool_, std::unique_ptr<SqlConnection> connection_)
-    : pool(&pool_), connection(std::move(connection_)) {}
+ConnectionPool::Lease::Lease(ConnectionPool& pool_, std::unique_ptr<SqlConnection> connection_,
+                             bool reused_)
+    : pool(&pool_), connection(std::move(connection_)), wasIdle(reused_) {}
 
 ConnectionPool::Lease::~Lease() {
     if (connection)
@@ -19,12 +20,12 @@ ConnectionPool::Lease ConnectionPool::take() {
     if (!idle.empty()) {
         std::unique_ptr<SqlConnection> connection = std::move(idle.back());
         idle.pop_back();
-        return Lease(*this, std::move(connection));
+        return Lease(*this, std::move(connection), true);
     }
     ++made;
     lock.unlock();
     try {
-        return Lease(*this, factory());
+        return Lease(*this, factory(), false);
     } catch (...) {
         lock.lock();
         --made;
@@ -43,4 +44,15 @@ void ConnectionPool::giveBack(std::unique_ptr<SqlConnection> connection) {
             --made;
     }
     returned.notify_one();
+}
+
+void ConnectionPool::dropIdle() {
+    std::vector<std::unique_ptr<SqlConnection>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        made -= static_cast<int>(idle.size());
+        dropped.swap(idle);
+    }
+    returned.notify_all();
+    // Closed outside the lock: closing a connection may wait on the network.
 }

@@ -17,15 +17,18 @@ public:
     // A connection held for one piece of work, handed back when it goes.
     class Lease {
     public:
-        Lease(ConnectionPool& pool, std::unique_ptr<SqlConnection> connection);
+        Lease(ConnectionPool& pool, std::unique_ptr<SqlConnection> connection, bool reused);
         ~Lease();
         Lease(Lease&&) = default;
         SqlConnection* operator->() const { return connection.get(); }
         SqlConnection& operator*() const { return *connection; }
+        // Whether the connection waited idle in the pool, where the database may have dropped it.
+        bool reused() const { return wasIdle; }
 
     private:
         ConnectionPool* pool;
         std::unique_ptr<SqlConnection> connection;
+        bool wasIdle;
     };
 
     // At most size connections at once, made by factory as they are needed.
@@ -33,6 +36,8 @@ public:
 
     // Waits for a connection; throws SqlConnection::Failure when a new one cannot be made.
     Lease take();
+    // Closes every idle connection: one was found broken, and the others are as old.
+    void dropIdle();
 
 private:
     Factory factory;

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-extern char** environ;
 
 const char* const JudgePool::workerOption = "--judge";
 
@@ -61,7 +58,8 @@ std::string describeStatus(int status) {
 JudgePool::JudgePool(const std::string& executable_, const std::string& dataFolder_, int workers_,
                      std::chrono::milliseconds budget_, std::chrono::milliseconds wait_)
     : executable(executable_), dataFolder(dataFolder_), workers(workers_ > 0 ? workers_ : 1),
-      budget(budget_), wait(wait_), busyWorkers(0) {}
+      budget(budget_), wait(wait_), box(static_cast<unsigned long>((budget_.count() + 999) / 1000)),
+      busyWorkers(0) {}
 
 int JudgePool::running() const {
     std::lock_guard<std::mutex> lock(mutex);
@@ -112,55 +110,56 @@ Verdict JudgePool::run(const std::string& replay) {
         return broken("cannot make the verifier's error pipe");
     Fd errorRead(highFd(errorPipe[0])), errorWrite(highFd(errorPipe[1]));
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input.fd, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, errorWrite.fd, 2);
-    posix_spawn_file_actions_adddup2(&actions, answerWrite.fd, answerFd);
-    // The server's sockets and every other verifier's pipes stay out of this one.
-    posix_spawn_file_actions_addclosefrom_np(&actions, answerFd + 1);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP})
-        sigaddset(&defaults, signal);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::vector<std::string> arguments = {executable, workerOption, "--data", dataFolder};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(&argument[0]);
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, executable.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) {
-        errno = spawned;
+    if (!box.problem().empty())
+        return Verdict::of(Verdict::failed, box.problem());
+    // Everything the child needs is made before the fork: after it, a process with threads may
+    // make only async-signal-safe calls.
+    std::vector<sock_filter> filter = box.filterCopy();
+    const int nullFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nullFd < 0)
+        return broken("cannot open /dev/null for the verifier");
+    Fd output(highFd(nullFd));
+    const pid_t pid = fork();
+    if (pid < 0)
         return broken("cannot start a verifier (" + executable + ")");
+    if (pid == 0) {
+        // dup2 leaves the copies open across exec; the originals, close-on-exec, go.
+        if (dup2(input.fd, 0) < 0 || dup2(output.fd, 1) < 0 || dup2(errorWrite.fd, 2) < 0 ||
+            dup2(answerWrite.fd, answerFd) < 0)
+            _exit(127);
+        box.enter(argv.data(), filter);
     }
     answerWrite.close();
     errorWrite.close();
     input.close();
+    output.close();
 
+    // The whole wait has one deadline, whatever the verifier does with its pipes: it may close
+    // them and go on, or keep them open and never end.
     const auto deadline = std::chrono::steady_clock::now() + budget;
     std::string answer, errors;
-    bool overBudget = false;
-    while (answerRead.fd >= 0 || errorRead.fd >= 0) {
+    bool overBudget = false, exited = false;
+    int status = 0;
+    const int slice = 50; // milliseconds between looks at whether the verifier has ended
+    while (!exited || answerRead.fd >= 0 || errorRead.fd >= 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            overBudget = true;
+            overBudget = !exited;
             break;
+        }
+        if (!exited) {
+            const pid_t ended = waitpid(pid, &status, WNOHANG);
+            exited = ended == pid;
         }
         pollfd watched[2] = {{answerRead.fd, POLLIN, 0}, {errorRead.fd, POLLIN, 0}};
         const int ready =
-            poll(watched, 2, static_cast<int>(std::min<long long>(left.count(), 1000)));
+            poll(watched, 2, static_cast<int>(std::min<long long>(left.count(), slice)));
         if (ready < 0 && errno != EINTR)
             break;
         Fd* fds[2] = {&answerRead, &errorRead};
@@ -184,12 +183,19 @@ Verdict JudgePool::run(const std::string& replay) {
                     errors.erase(0, errors.size() - keptErrors);
             }
         }
+        // Ended, its pipes drained as far as they go now: what is still open belongs to no one
+        // who will write.
+        if (exited && ready == 0)
+            break;
     }
-    if (overBudget)
+    if (!exited) {
         kill(pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
     }
+    // The processor-time limit is the budget too: a verifier that spent it was still playing.
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
+        overBudget = true;
     if (overBudget) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(budget.count()) / 1000.0);

@@ -1,8 +1,9 @@
 // JudgePool: judges each replay in a process of its own (this program re-run as a verifier), a
-// bounded number at once, each killed when it outlasts its time budget.
+// bounded number at once, each in a box (VerifierBox) and killed when it outlasts its time budget.
 #pragma once
 
 #include "server/Judge.h"
+#include "server/VerifierBox.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -29,6 +30,7 @@ private:
     int workers;                      // verifiers at most at once
     std::chrono::milliseconds budget; // each replay's time to be played
     std::chrono::milliseconds wait;   // the longest wait for a free verifier
+    VerifierBox box;                  // the bounds each verifier runs in
     mutable std::mutex mutex;
     std::condition_variable freed;
     int busyWorkers; // verifiers at work

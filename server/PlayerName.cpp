@@ -1,55 +1,101 @@
-// PlayerName: the rule for the name a game is submitted under: 1 to 24 printable characters of
-// UTF-8.
+// PlayerName: the rule for the name a game is submitted under: 1 to 24 characters of UTF-8 in
+// Unicode's composed form (NFC), that show: at least one letter or digit, nothing invisible.
 #include "server/PlayerName.h"
 
-#include <locale.h>
-#include <wchar.h>
-#include <wctype.h>
+#include <utf8proc.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
-// The C library's UTF-8 locale, made once and used by the calling thread only while it decodes.
-locale_t utf8() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    return locale;
+// Characters that are letters or symbols to Unicode yet show as nothing: the Hangul fillers and
+// the blank braille pattern. The default-ignorable ones (zero-width, direction marks, the soft
+// hyphen, variation selectors, …) are found by their property.
+bool blank(utf8proc_int32_t c) {
+    return c == 0x115f || c == 0x1160 || c == 0x3164 || c == 0xffa0 || c == 0x2800;
 }
 
-// Characters the C library counts as printable that show nothing and can make one name look like
-// another or turn the text around it: the soft hyphen, zero-width and direction marks, the
-// byte-order mark.
-bool invisible(wchar_t c) {
-    return c == 0xad || (c >= 0x200b && c <= 0x200f) || (c >= 0x202a && c <= 0x202e) ||
-           (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xfeff;
+bool letterOrDigit(utf8proc_category_t category) {
+    return (category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_LO) ||
+           category == UTF8PROC_CATEGORY_ND || category == UTF8PROC_CATEGORY_NL ||
+           category == UTF8PROC_CATEGORY_NO;
+}
+
+bool mark(utf8proc_category_t category) {
+    return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC ||
+           category == UTF8PROC_CATEGORY_ME;
+}
+
+// Decodes text into code points; false when it is not UTF-8.
+bool decode(const std::string& text, std::vector<utf8proc_int32_t>* points) {
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    for (size_t at = 0; at < text.size();) {
+        utf8proc_int32_t c = 0;
+        const utf8proc_ssize_t used =
+            utf8proc_iterate(bytes + at, static_cast<utf8proc_ssize_t>(text.size() - at), &c);
+        if (used <= 0)
+            return false;
+        points->push_back(c);
+        at += static_cast<size_t>(used);
+    }
+    return true;
+}
+
+std::string composed(const std::string& name) {
+    utf8proc_uint8_t* out = nullptr;
+    const utf8proc_ssize_t size =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(name.data()),
+                     static_cast<utf8proc_ssize_t>(name.size()), &out,
+                     static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    std::unique_ptr<utf8proc_uint8_t, void (*)(void*)> owned(out, std::free);
+    if (size < 0)
+        return name;
+    return std::string(reinterpret_cast<const char*>(out), static_cast<size_t>(size));
 }
 
 } // namespace
 
 std::string PlayerName::problem(const std::string& name) {
+    const std::string range = "give 1 to " + std::to_string(longest) + " characters";
     if (name.empty())
-        return "the name is empty: give 1 to " + std::to_string(longest) + " characters";
-    const locale_t locale = utf8();
-    if (locale == static_cast<locale_t>(0))
-        return "the server cannot read UTF-8 (no C.UTF-8 locale)";
-    const locale_t before = uselocale(locale);
-    std::mbstate_t state{};
-    size_t at = 0;
-    int characters = 0;
-    std::string why;
-    while (at < name.size() && why.empty()) {
-        wchar_t c = 0;
-        const size_t used = mbrtowc(&c, name.data() + at, name.size() - at, &state);
-        if (used == static_cast<size_t>(-1) || used == static_cast<size_t>(-2))
-            why = "the name is not valid UTF-8";
-        else if (used == 0 || !iswprint_l(static_cast<wint_t>(c), locale) || invisible(c))
-            why = "the name holds a character that does not print (at byte " + std::to_string(at) +
-                  ")";
-        else
-            at += used;
-        ++characters;
+        return "the name is empty: " + range;
+    std::vector<utf8proc_int32_t> points;
+    if (!decode(name, &points))
+        return "the name is not valid UTF-8";
+    // Every character is judged as it will be kept: composed.
+    std::vector<utf8proc_int32_t> kept;
+    decode(composed(name), &kept);
+    bool shows = false;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const utf8proc_int32_t c = kept[i];
+        const utf8proc_property_t* property = utf8proc_get_property(c);
+        const auto category = static_cast<utf8proc_category_t>(property->category);
+        const std::string where = " (character " + std::to_string(i + 1) + ")";
+        if (c == ' ') {
+            if (i == 0 || i + 1 == kept.size() || kept[i - 1] == ' ')
+                return "the name has a space at its start or end, or two together" + where;
+            continue;
+        }
+        if (category == UTF8PROC_CATEGORY_CN || category >= UTF8PROC_CATEGORY_ZS ||
+            property->ignorable || blank(c))
+            return "the name holds a character that does not show (a control, format, space, "
+                   "filler or unassigned character)" +
+                   where;
+        // A mark goes on the character before it; on nothing, or on a space, it stands alone.
+        if (mark(category) && (i == 0 || kept[i - 1] == ' '))
+            return "the name has a combining mark with nothing to combine with" + where;
+        shows = shows || letterOrDigit(category);
     }
-    uselocale(before);
-    if (why.empty() && characters > longest)
-        why = "the name is " + std::to_string(characters) + " characters long; at most " +
-              std::to_string(longest) + " are taken";
-    return why;
+    if (kept.size() > static_cast<size_t>(longest))
+        return "the name is " + std::to_string(kept.size()) + " characters long; at most " +
+               std::to_string(longest) + " are taken";
+    if (!shows)
+        return "the name needs at least one letter or digit";
+    return "";
+}
+
+std::string PlayerName::normalised(const std::string& name) {
+    return problem(name).empty() ? composed(name) : name;
 }

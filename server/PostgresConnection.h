@@ -4,10 +4,12 @@
 #include "server/SqlConnection.h"
 
 typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
 
 class PostgresConnection : public SqlConnection {
 public:
-    // Connects with a libpq connection URL (postgresql://…); throws Failure.
+    // Connects with a libpq connection URL (postgresql://…), with a bounded wait to connect and to
+    // each answer and keepalives on TCP; throws Failure.
     explicit PostgresConnection(const std::string& url);
     ~PostgresConnection() override;
     PostgresConnection(const PostgresConnection&) = delete;
@@ -26,4 +28,9 @@ public:
 
 private:
     PGconn* connection;
+    bool broken; // a statement went unanswered: the connection is not used again
+
+    // Sends a statement and waits for its result at most a deadline: nullptr when none came.
+    PGresult* run(const std::string& sql, int count, const char* const* pointers,
+                  const int* lengths, const int* formats);
 };

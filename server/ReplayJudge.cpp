@@ -54,6 +54,7 @@ Verdict ReplayJudge::judge(const std::string& path) {
     verdict.lives = keeper.livesLeft();
     verdict.milliseconds = keeper.milliseconds();
     verdict.won = keeper.won();
+    verdict.lost = keeper.lost();
     switch (player.outcome) {
     case ReplayPlayer::matched:
         verdict.kind = Verdict::accepted;

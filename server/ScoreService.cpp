@@ -136,6 +136,19 @@ ScoreService::Reply ScoreService::submit(const std::optional<std::string>& name,
             return reply;
         }
         }
+        // The same game in other bytes: the play to its end frame for frame, or its key
+        // presses alike enough, whatever its header and the frames after its end.
+        const std::optional<GameSignature> signature =
+            GameSignature::of(replay, verdict.milliseconds);
+        if (!signature) {
+            Reply reply = error(500, "the server could not read the replay it played");
+            reply.detail = "the replay verified but cannot be read for its signature";
+            return reply;
+        }
+        if (const auto copy = store.findCopy(*signature))
+            return Reply(
+                409, dump(json{{"error", "the game is a copy of entry " + std::to_string(copy->id)},
+                               {"id", copy->id}}));
         if (startedAt) {
             // Every frame of the replay, to its last, took its recorded time to be played.
             const std::int64_t since = nowMilliseconds - *startedAt;
@@ -145,14 +158,18 @@ ScoreService::Reply ScoreService::submit(const std::optional<std::string>& name,
                                       " s after its start token, sooner than its " +
                                       secondsText(recorded) + " s of play could have been played");
         }
-        entry.name = *name;
+        // A game stopped before it was decided (the player quit) has no final score to rank.
+        if (!verdict.won && !verdict.lost)
+            return error(422, "the game was neither won nor lost: only games played to their end "
+                              "are ranked");
+        entry.name = PlayerName::normalised(*name);
         entry.score = verdict.score;
         entry.shotDown = verdict.shotDown;
         entry.milliseconds = verdict.milliseconds;
         entry.lives = verdict.lives;
         entry.frames = verdict.frames;
         entry.submitted = nowMilliseconds / 1000;
-        const ScoreStore::Added added = store.add(entry, replay);
+        const ScoreStore::Added added = store.add(entry, replay, *signature);
         if (added.duplicate)
             return Reply(409, dump(json{{"error", "the same replay was submitted before"},
                                         {"id", added.id}}));

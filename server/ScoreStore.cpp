@@ -11,6 +11,8 @@
 
 namespace {
 
+const int mostCandidates = 64; // entries that share a band with a game, compared in full
+
 using Value = SqlConnection::Value;
 
 const int periodSeconds = 60; // the span submissions are counted over
@@ -70,6 +72,19 @@ const std::vector<std::vector<std::string>> schemaSteps = {
         // The score rule each game was scored under: every game before it was scored under the
         // first, and each server works them out again when it starts under a later one.
         "ALTER TABLE games ADD COLUMN rule INTEGER NOT NULL DEFAULT 1",
+    },
+    {
+        // A game is the same game whatever its bytes: the digest of what was played, and the
+        // min-hash of its key presses with one row a band, found by the band's key. Games entered
+        // before have them computed when the server starts (their signature is NULL until then).
+        "ALTER TABLE games ADD COLUMN game_digest TEXT",
+        "ALTER TABLE games ADD COLUMN signature TEXT",
+        "CREATE INDEX games_by_game_digest ON games (game_digest)",
+        "CREATE TABLE game_bands ("
+        " game_id BIGINT NOT NULL,"
+        " band INTEGER NOT NULL,"
+        " band_key BIGINT NOT NULL)",
+        "CREATE INDEX game_bands_by_key ON game_bands (band, band_key)",
     },
 };
 
@@ -151,82 +166,162 @@ void ScoreStore::prepare() {
         connection->query("INSERT INTO schema_version (version) VALUES ($1)", {schemaVersion});
     else if (found != schemaVersion)
         connection->query("UPDATE schema_version SET version = $1", {schemaVersion});
+    signMissing(*connection);
     transaction.commit();
+}
+
+void ScoreStore::signMissing(SqlConnection& connection) {
+    const auto unsigned_ = connection.query("SELECT id FROM games WHERE signature IS NULL");
+    for (const auto& idRow : unsigned_) {
+        const std::int64_t id = number(idRow.at(0));
+        const auto rows =
+            connection.query("SELECT replay, milliseconds, digest FROM games WHERE id = $1", {id});
+        if (rows.empty())
+            continue;
+        std::optional<GameSignature> signature =
+            GameSignature::of(rows[0].at(0), static_cast<std::uint64_t>(number(rows[0].at(1))));
+        if (!signature) {
+            // Ranked once, unreadable now (a reader grown stricter): it can only be copied byte
+            // for byte, which its digest finds.
+            std::fprintf(stderr, "kestrion-scores: entry %lld is no longer a readable replay\n",
+                         static_cast<long long>(id));
+            signature = GameSignature();
+            signature->gameDigest = rows[0].at(2);
+        }
+        storeSignature(connection, id, *signature);
+    }
+}
+
+void ScoreStore::storeSignature(SqlConnection& connection, std::int64_t id,
+                                const GameSignature& signature) {
+    connection.query("UPDATE games SET game_digest = $1, signature = $2 WHERE id = $3",
+                     {signature.gameDigest, signature.minimaText(), id});
+    connection.query("DELETE FROM game_bands WHERE game_id = $1", {id});
+    const std::vector<std::int64_t> keys = signature.bandKeys();
+    for (size_t band = 0; band < keys.size(); ++band)
+        connection.query("INSERT INTO game_bands (game_id, band, band_key) VALUES ($1, $2, $3)",
+                         {id, static_cast<std::int64_t>(band), keys[band]});
+}
+
+std::optional<ScoreStore::Copy> ScoreStore::findCopy(const GameSignature& signature) {
+    return withConnection([&](SqlConnection& connection) -> std::optional<Copy> {
+        const auto same =
+            connection.query("SELECT id FROM games WHERE game_digest = $1 ORDER BY id LIMIT 1",
+                             {signature.gameDigest});
+        if (!same.empty())
+            return Copy{number(same[0].at(0)), 1.0};
+        const std::vector<std::int64_t> keys = signature.bandKeys();
+        if (keys.empty())
+            return std::nullopt;
+        std::string sql = "SELECT DISTINCT game_id FROM game_bands WHERE ";
+        std::vector<Value> values;
+        for (size_t band = 0; band < keys.size(); ++band) {
+            if (band > 0)
+                sql += " OR ";
+            sql += "(band = $" + std::to_string(values.size() + 1) + " AND band_key = $" +
+                   std::to_string(values.size() + 2) + ")";
+            values.emplace_back(static_cast<std::int64_t>(band));
+            values.emplace_back(keys[band]);
+        }
+        sql += " ORDER BY game_id LIMIT " + std::to_string(mostCandidates);
+        std::optional<Copy> best;
+        for (const auto& candidate : connection.query(sql, values)) {
+            const std::int64_t id = number(candidate.at(0));
+            const auto rows = connection.query("SELECT signature FROM games WHERE id = $1", {id});
+            if (rows.empty())
+                continue;
+            GameSignature stored;
+            stored.minima = GameSignature::minimaOf(rows[0].at(0));
+            const double similarity = signature.similarity(stored);
+            if (similarity >= GameSignature::copyThreshold &&
+                (!best || similarity > best->similarity))
+                best = Copy{id, similarity};
+        }
+        return best;
+    });
 }
 
 std::optional<std::int64_t> ScoreStore::findDigest(const std::string& digest) {
-    ConnectionPool::Lease connection = pool->take();
-    const auto rows = connection->query("SELECT id FROM games WHERE digest = $1", {digest});
-    if (rows.empty())
-        return std::nullopt;
-    return number(rows[0].at(0));
+    return withConnection([&](SqlConnection& connection) -> std::optional<std::int64_t> {
+        const auto rows = connection.query("SELECT id FROM games WHERE digest = $1", {digest});
+        if (rows.empty())
+            return std::nullopt;
+        return number(rows[0].at(0));
+    });
 }
 
-ScoreStore::Added ScoreStore::add(const GameEntry& entry, const std::string& replay) {
-    ConnectionPool::Lease connection = pool->take();
-    Transaction transaction(*connection);
-    const auto inserted = connection->query(
-        "INSERT INTO games (name, score, shot_down, milliseconds, lives, frames, submitted, "
-        "digest, replay, rule) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) "
-        "ON CONFLICT (digest) DO NOTHING RETURNING id",
-        {entry.name, entry.score, entry.shotDown, static_cast<std::int64_t>(entry.milliseconds),
-         entry.lives, static_cast<std::int64_t>(entry.frames), entry.submitted, entry.digest,
-         Value(replay, Value::blob), entry.rule});
-    Added added{0, inserted.empty()};
-    if (added.duplicate) {
-        const auto rows =
-            connection->query("SELECT id FROM games WHERE digest = $1", {entry.digest});
-        added.id = number(rows.at(0).at(0));
-    } else {
-        added.id = number(inserted[0].at(0));
-    }
-    transaction.commit();
-    return added;
+ScoreStore::Added ScoreStore::add(const GameEntry& entry, const std::string& replay,
+                                  const GameSignature& signature) {
+    return withConnection([&](SqlConnection& connection) {
+        Transaction transaction(connection);
+        const auto inserted = connection.query(
+            "INSERT INTO games (name, score, shot_down, milliseconds, lives, frames, submitted, "
+            "digest, replay, rule) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) "
+            "ON CONFLICT (digest) DO NOTHING RETURNING id",
+            {entry.name, entry.score, entry.shotDown, static_cast<std::int64_t>(entry.milliseconds),
+             entry.lives, static_cast<std::int64_t>(entry.frames), entry.submitted, entry.digest,
+             Value(replay, Value::blob), entry.rule});
+        Added added{0, inserted.empty()};
+        if (added.duplicate) {
+            const auto rows =
+                connection.query("SELECT id FROM games WHERE digest = $1", {entry.digest});
+            added.id = number(rows.at(0).at(0));
+        } else {
+            added.id = number(inserted[0].at(0));
+            storeSignature(connection, added.id, signature);
+        }
+        transaction.commit();
+        return added;
+    });
 }
 
 std::int64_t ScoreStore::placeOf(const GameEntry& entry) {
-    ConnectionPool::Lease connection = pool->take();
-    const auto rows = connection->query(
-        "SELECT COUNT(*) FROM games WHERE score > $1 OR (score = $1 AND milliseconds < $2) "
-        "OR (score = $1 AND milliseconds = $2 AND id < $3)",
-        {entry.score, static_cast<std::int64_t>(entry.milliseconds), entry.id});
-    return number(rows.at(0).at(0)) + 1;
+    return withConnection([&](SqlConnection& connection) {
+        const auto rows = connection.query(
+            "SELECT COUNT(*) FROM games WHERE score > $1 OR (score = $1 AND milliseconds < $2) "
+            "OR (score = $1 AND milliseconds = $2 AND id < $3)",
+            {entry.score, static_cast<std::int64_t>(entry.milliseconds), entry.id});
+        return number(rows.at(0).at(0)) + 1;
+    });
 }
 
 std::vector<GameEntry> ScoreStore::best(int limit) {
-    ConnectionPool::Lease connection = pool->take();
-    const auto rows = connection->query(std::string("SELECT ") + entryColumns +
-                                            " FROM games ORDER BY score DESC, milliseconds, id "
-                                            "LIMIT $1",
-                                        {limit});
-    std::vector<GameEntry> entries;
-    for (const auto& row : rows)
-        entries.push_back(entryOf(row));
-    return entries;
+    return withConnection([&](SqlConnection& connection) {
+        const auto rows = connection.query(std::string("SELECT ") + entryColumns +
+                                               " FROM games ORDER BY score DESC, milliseconds, id "
+                                               "LIMIT $1",
+                                           {limit});
+        std::vector<GameEntry> entries;
+        for (const auto& row : rows)
+            entries.push_back(entryOf(row));
+        return entries;
+    });
 }
 
 std::optional<std::string> ScoreStore::replay(std::int64_t id) {
-    ConnectionPool::Lease connection = pool->take();
-    const auto rows = connection->query("SELECT replay FROM games WHERE id = $1", {id});
-    if (rows.empty())
-        return std::nullopt;
-    return rows[0].at(0);
+    return withConnection([&](SqlConnection& connection) -> std::optional<std::string> {
+        const auto rows = connection.query("SELECT replay FROM games WHERE id = $1", {id});
+        if (rows.empty())
+            return std::nullopt;
+        return rows[0].at(0);
+    });
 }
 
 bool ScoreStore::admit(const std::string& address, std::int64_t nowSeconds, int perMinute,
                        int* secondsLeft) {
     const std::int64_t period = nowSeconds / periodSeconds;
     *secondsLeft = static_cast<int>(periodSeconds - nowSeconds % periodSeconds);
-    ConnectionPool::Lease connection = pool->take();
-    Transaction transaction(*connection);
-    connection->query("DELETE FROM submission_counts WHERE period < $1", {period});
-    const auto rows = connection->query(
-        "INSERT INTO submission_counts (address, period, count) VALUES ($1, $2, 1) "
-        "ON CONFLICT (address, period) DO UPDATE SET count = submission_counts.count + 1 "
-        "RETURNING count",
-        {address, period});
-    transaction.commit();
-    return number(rows.at(0).at(0)) <= perMinute;
+    return withConnection([&](SqlConnection& connection) {
+        Transaction transaction(connection);
+        connection.query("DELETE FROM submission_counts WHERE period < $1", {period});
+        const auto rows = connection.query(
+            "INSERT INTO submission_counts (address, period, count) VALUES ($1, $2, 1) "
+            "ON CONFLICT (address, period) DO UPDATE SET count = submission_counts.count + 1 "
+            "RETURNING count",
+            {address, period});
+        transaction.commit();
+        return number(rows.at(0).at(0)) <= perMinute;
+    });
 }
 
 std::vector<std::int64_t> ScoreStore::scoredBefore(int rule) {
@@ -251,7 +346,6 @@ bool ScoreStore::rescore(const GameEntry& entry) {
 }
 
 std::string ScoreStore::secret() {
-    ConnectionPool::Lease connection = pool->take();
     unsigned char random[32];
     if (RAND_bytes(random, sizeof random) != 1)
         throw SqlConnection::Failure("cannot draw a secret: the random generator failed");
@@ -262,8 +356,11 @@ std::string ScoreStore::secret() {
         hex += two;
     }
     // The first server to get here makes the secret; every other one reads it.
-    connection->query(
-        "INSERT INTO server_secret (id, secret) VALUES (1, $1) ON CONFLICT (id) DO NOTHING", {hex});
-    const auto rows = connection->query("SELECT secret FROM server_secret WHERE id = 1");
-    return rows.at(0).at(0);
+    return withConnection([&](SqlConnection& connection) {
+        connection.query(
+            "INSERT INTO server_secret (id, secret) VALUES (1, $1) ON CONFLICT (id) DO NOTHING",
+            {hex});
+        const auto rows = connection.query("SELECT secret FROM server_secret WHERE id = 1");
+        return rows.at(0).at(0);
+    });
 }

@@ -5,6 +5,7 @@
 
 #include "server/ConnectionPool.h"
 #include "server/GameEntry.h"
+#include "server/GameSignature.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,13 +30,24 @@ public:
 
     explicit ScoreStore(std::unique_ptr<ConnectionPool> pool);
 
-    // Creates the tables, or brings an older schema up to this one.
+    // An entry a game copies, and how much of it.
+    class Copy {
+    public:
+        std::int64_t id;
+        double similarity; // 1 for the same game played to its end, frame for frame
+    };
+
+    // Creates the tables, or brings an older schema up to this one, and signs the games entered
+    // before games were signed.
     void prepare();
+
+    // The entry the game copies, if any: the same play to its end, or key presses alike enough.
+    std::optional<Copy> findCopy(const GameSignature& signature);
 
     // The entry whose replay has this digest, if any.
     std::optional<std::int64_t> findDigest(const std::string& digest);
-    // Adds a game with its replay: committed to the disk when this returns.
-    Added add(const GameEntry& entry, const std::string& replay);
+    // Adds a game with its replay and its signature: committed to the disk when this returns.
+    Added add(const GameEntry& entry, const std::string& replay, const GameSignature& signature);
     // Where the entry stands: 1 for the best.
     std::int64_t placeOf(const GameEntry& entry);
     // The best entries, best first, at most limit.
@@ -59,4 +71,28 @@ public:
 
 private:
     std::unique_ptr<ConnectionPool> pool;
+
+    // Runs work on a pooled connection. A connection that was idle in the pool and turns out
+    // broken (the database restarted meanwhile) is dropped with every other idle one, and the
+    // work is tried once more on a new connection: the first request after the database is back
+    // succeeds. A failure on a new connection is the database's, and is thrown.
+    template <class Work>
+    auto withConnection(Work work) -> decltype(work(std::declval<SqlConnection&>())) {
+        {
+            ConnectionPool::Lease lease = pool->take();
+            try {
+                return work(*lease);
+            } catch (const SqlConnection::Failure&) {
+                if (!lease.reused() || lease->usable())
+                    throw;
+            }
+        }
+        pool->dropIdle();
+        ConnectionPool::Lease fresh = pool->take();
+        return work(*fresh);
+    }
+
+    static void signMissing(SqlConnection& connection);
+    static void storeSignature(SqlConnection& connection, std::int64_t id,
+                               const GameSignature& signature);
 };

@@ -3,6 +3,7 @@
 #include "server/SqliteConnection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -10,7 +11,8 @@ const int busyMilliseconds = 10000; // how long a statement waits for another pr
 
 } // namespace
 
-SqliteConnection::SqliteConnection(const std::string& path_) : database(nullptr), path(path_) {
+SqliteConnection::SqliteConnection(const std::string& path_)
+    : database(nullptr), path(path_), device(0), inode(0), watched(false) {
     const int opened =
         sqlite3_open_v2(path.c_str(), &database,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -25,6 +27,25 @@ SqliteConnection::SqliteConnection(const std::string& path_) : database(nullptr)
     // the server or of the machine.
     query("PRAGMA journal_mode=WAL", {});
     query("PRAGMA synchronous=FULL", {});
+    // A database in memory (":memory:") has no file to watch.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+        device = info.st_dev;
+        inode = info.st_ino;
+        watched = true;
+    }
+}
+
+void SqliteConnection::checkFile() const {
+    // SQLite keeps writing to the file it opened: one removed or replaced under it would take
+    // commits that no later start of the server sees.
+    struct stat info;
+    if (!watched)
+        return;
+    if (stat(path.c_str(), &info) != 0)
+        throw Failure(path + " was removed while the server had it open");
+    if (info.st_dev != device || info.st_ino != inode)
+        throw Failure(path + " was replaced by another file while the server had it open");
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -35,6 +56,8 @@ std::vector<SqlConnection::Row> SqliteConnection::query(const std::string& sql,
                                                         const std::vector<Value>& values) {
     if (database == nullptr)
         throw Failure(path + " is not open");
+    if (sql == beginWrite())
+        checkFile();
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(database, sql.c_str(), static_cast<int>(sql.size()), &statement,
                            nullptr) != SQLITE_OK)

@@ -8,7 +8,8 @@ struct sqlite3;
 
 class SqliteConnection : public SqlConnection {
 public:
-    // Opens (creating) the file; throws Failure.
+    // Opens (creating) the file; throws Failure. Each write transaction first makes sure that the
+    // path still names the file opened.
     explicit SqliteConnection(const std::string& path);
     ~SqliteConnection() override;
     SqliteConnection(const SqliteConnection&) = delete;
@@ -25,4 +26,9 @@ public:
 private:
     sqlite3* database;
     std::string path;
+    std::uint64_t device, inode; // of the file opened, which the path must still name
+    bool watched;                // false for a database without a file
+
+    // Throws Failure when the path no longer names the file opened.
+    void checkFile() const;
 };

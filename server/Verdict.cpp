@@ -11,7 +11,7 @@ const char* const kindNames[] = {"accepted", "refused", "overBudget", "busy", "f
 
 Verdict::Verdict()
     : kind(failed), frame(-1), frames(0), recordedMilliseconds(0), milliseconds(0), score(0),
-      shotDown(0), lives(0), won(false) {}
+      shotDown(0), lives(0), won(false), lost(false) {}
 
 Verdict Verdict::of(Kind kind, const std::string& problem) {
     Verdict verdict;
@@ -30,7 +30,8 @@ std::string Verdict::toJson() const {
                            {"score", score},
                            {"shot_down", shotDown},
                            {"lives", lives},
-                           {"won", won}};
+                           {"won", won},
+                           {"lost", lost}};
     // Problem texts quote what the file holds; they need not be valid UTF-8.
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -57,6 +58,7 @@ Verdict Verdict::fromJson(const std::string& line) {
         verdict.shotDown = in.at("shot_down").get<int>();
         verdict.lives = in.at("lives").get<int>();
         verdict.won = in.at("won").get<bool>();
+        verdict.lost = in.at("lost").get<bool>();
         return verdict;
     } catch (const nlohmann::json::exception& e) {
         return of(failed, std::string("the verifier's answer is not a verdict: ") + e.what());

@@ -25,6 +25,7 @@ public:
     int shotDown;                       // enemy ships the player's photons destroyed
     int lives;                          // lives left at the end
     bool won;                           // no enemy ship was left
+    bool lost;                          // the last life went with enemy ships left
 
     Verdict();
     static Verdict of(Kind kind, const std::string& problem);

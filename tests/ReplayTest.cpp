@@ -161,6 +161,8 @@ TEST_F(ReplayTest, BadFilesAreNamedAndEndWithStatusTwo) {
     ReplayFormat::putNumber(stray, 1u << ReplayFormat::kindBits | ReplayFormat::checkpoint);
     stray += std::string(8, '\0');
     tooLong += std::string(11, '\xff');
+    // A frame of 16 ms is 0x40; the same number in two bytes is a second spelling of one game.
+    std::string longForm = good + std::string("\xc0\x00", 2);
 
     const struct {
         const char* name;
@@ -186,6 +188,8 @@ TEST_F(ReplayTest, BadFilesAreNamedAndEndWithStatusTwo) {
         {"a frame time out of range", bigFrame, "is damaged: it has a frame time of"},
         {"a checkpoint out of place", stray, "is damaged: it has a record for frame 1"},
         {"a number too long", tooLong, "is damaged: it has a number too long"},
+        {"a number longer than it needs", longForm,
+         "is damaged: it has a number written longer than it needs"},
         {"more after its end", good + frames + std::string("\x07", 1) + std::string(8, '\0') + "x",
          "is damaged"},
     };

@@ -1,69 +1,105 @@
-// JudgePool with stand-in verifiers (small shell scripts as the program it starts): the replay on
-// their standard input, the verdict on fd 3, and what becomes of one that hangs, crashes, babbles
-// or finds every verifier busy.
+// JudgePool with a stand-in verifier (tests/server/support/StandInVerifier.cpp, its behaviour
+// chosen by the data folder it is given): the replay on its standard input, the verdict on fd 3,
+// the box it runs in, and what becomes of one that hangs, closes its pipes, floods, crashes,
+// babbles or finds every verifier busy.
 #include "server/JudgePool.h"
-#include "server/support/ReplayFiles.h"
+#include "server/VerifierBox.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <future>
 
 namespace {
 
-std::string script(const std::string& name, const std::string& body) {
-    const std::string path = ReplayFiles::scratch(name + ".sh");
-    ReplayFiles::write(path, "#!/bin/sh\n" + body + "\n");
-    chmod(path.c_str(), 0755);
-    return path;
-}
-
-Verdict judgeWith(const std::string& body, const std::string& replay = "replay bytes") {
-    JudgePool pool(script("verifier", body), ".", 1, std::chrono::seconds(5),
-                   std::chrono::seconds(5));
+Verdict judgeWith(const std::string& mode, const std::string& replay = "replay bytes",
+                  std::chrono::milliseconds budget = std::chrono::seconds(5)) {
+    JudgePool pool(KESTRION_STAND_IN_VERIFIER, mode, 1, budget, std::chrono::seconds(5));
     return pool.judge(replay);
 }
 
 TEST(JudgePoolTest, TheVerifierReadsTheReplayAndAnswersOnFdThree) {
-    const Verdict verdict = judgeWith(
-        "size=$(wc -c)\n"
-        "printf '{\"kind\":\"accepted\",\"problem\":\"%s bytes\",\"frame\":-1,\"frames\":7,"
-        "\"recorded_milliseconds\":9,\"milliseconds\":8,\"score\":300,\"shot_down\":3,"
-        "\"lives\":2,\"won\":true}\\n' $size >&3",
-        std::string(100000, 'r'));
+    const Verdict verdict = judgeWith("accept", std::string(100000, 'r'));
     EXPECT_EQ(verdict.kind, Verdict::accepted) << verdict.problem;
     EXPECT_EQ(verdict.problem, "100000 bytes");
     EXPECT_EQ(verdict.score, 300);
     EXPECT_EQ(verdict.frames, 7u);
     EXPECT_EQ(verdict.recordedMilliseconds, 9u);
     EXPECT_TRUE(verdict.won);
+    EXPECT_FALSE(verdict.lost);
+}
+
+// The verifier runs without the server's environment, under limits, and its calls to reach the
+// network, write or make a file, start a process or signal another are refused; it may still read.
+TEST(JudgePoolTest, TheVerifierRunsInABox) {
+    const Verdict verdict = judgeWith("trespass");
+    ASSERT_EQ(verdict.kind, Verdict::accepted) << verdict.problem;
+    const std::string& said = verdict.problem;
+    for (const char* denied : {"create denied", "write denied", "socket denied",
+                               "unix socket denied", "fork denied", "signal parent denied"})
+        EXPECT_NE(said.find(denied), std::string::npos) << denied << ": " << said;
+    EXPECT_NE(said.find("read allowed"), std::string::npos) << said;
+    EXPECT_NE(said.find("environment 0"), std::string::npos) << said;
+    EXPECT_NE(said.find("cpu 5;"), std::string::npos) << said;
+    EXPECT_NE(said.find("file size 0;"), std::string::npos) << said;
+    EXPECT_NE(said.find("processes 0;"), std::string::npos) << said;
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_NE(said.find("address space " + std::to_string(VerifierBox::addressSpace)),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("4 GiB denied"), std::string::npos) << said;
+#endif
+    EXPECT_EQ(access("verifier-was-here", F_OK), -1) << "the verifier made a file";
 }
 
 TEST(JudgePoolTest, AVerifierThatFailsIsAServerFault) {
     const struct {
-        const char* name;
-        const char* body;
+        const char* mode;
         const char* says;
     } cases[] = {
-        {"crashes", "echo 'about to fall' >&2; kill -SEGV $$", "killed by signal"},
-        {"exits badly", "echo 'cannot go on' >&2; exit 3",
-         "ended with status 3; it said: cannot go on"},
-        {"babbles", "echo 'no verdict here' >&3", "not a verdict"},
-        {"says nothing", "exit 0", "not a verdict"},
+        {"crash", "killed by signal"},
+        {"exit-badly", "ended with status 3; it said: cannot go on"},
+        {"babble", "not a verdict"},
+        {"silent", "not a verdict"},
     };
     for (const auto& c : cases) {
-        const Verdict verdict = judgeWith(c.body);
-        EXPECT_EQ(verdict.kind, Verdict::failed) << c.name;
+        const Verdict verdict = judgeWith(c.mode);
+        EXPECT_EQ(verdict.kind, Verdict::failed) << c.mode;
         EXPECT_NE(verdict.problem.find(c.says), std::string::npos)
-            << c.name << ": " << verdict.problem;
+            << c.mode << ": " << verdict.problem;
+    }
+}
+
+// Whatever a verifier does with its pipes, the wait for it ends at its budget with a SIGKILL, and
+// what it floods standard error with is read and mostly dropped.
+TEST(JudgePoolTest, EveryVerifierEndsByItsBudget) {
+    // The hangs get a short budget; the flood that ends, a long one, so that a busy machine
+    // cannot make it late.
+    const struct {
+        const char* mode;
+        Verdict::Kind kind;
+        std::chrono::seconds budget;
+    } cases[] = {
+        {"hang", Verdict::overBudget, std::chrono::seconds(2)},
+        {"close-and-hang", Verdict::overBudget, std::chrono::seconds(2)},
+        {"flood-forever", Verdict::overBudget, std::chrono::seconds(2)},
+        {"flood", Verdict::accepted, std::chrono::seconds(60)},
+    };
+    for (const auto& c : cases) {
+        const Verdict verdict = judgeWith(c.mode, "x", c.budget);
+        EXPECT_EQ(verdict.kind, c.kind) << c.mode << ": " << verdict.problem;
+        if (c.kind == Verdict::overBudget) {
+            EXPECT_NE(verdict.problem.find("2 s"), std::string::npos) << verdict.problem;
+        }
     }
 }
 
 // One that outlasts its budget is killed, and its slot serves the next; one that finds every
 // verifier busy for longer than it may wait is told so.
 TEST(JudgePoolTest, TheBudgetEndsAHangingVerifierAndBusyIsSaid) {
-    JudgePool pool(script("hang", "exec sleep 600"), ".", 1, std::chrono::seconds(2),
+    JudgePool pool(KESTRION_STAND_IN_VERIFIER, "hang", 1, std::chrono::seconds(2),
                    std::chrono::milliseconds(100));
     auto hanging = std::async(std::launch::async, [&] { return pool.judge("x"); });
     while (pool.running() == 0 &&
@@ -73,7 +109,6 @@ TEST(JudgePoolTest, TheBudgetEndsAHangingVerifierAndBusyIsSaid) {
     EXPECT_EQ(waited.kind, Verdict::busy) << waited.problem;
     const Verdict killed = hanging.get();
     EXPECT_EQ(killed.kind, Verdict::overBudget) << killed.problem;
-    EXPECT_NE(killed.problem.find("2 s"), std::string::npos) << killed.problem;
     EXPECT_EQ(pool.running(), 0);
     const Verdict next = pool.judge("z");
     EXPECT_EQ(next.kind, Verdict::overBudget);

@@ -4,11 +4,13 @@
 #include "server/PostgresConnection.h"
 #include "server/SqliteConnection.h"
 #include "server/support/ReplayFiles.h"
+#include "server/support/ReplayMaker.h"
 #include "server/support/ServerProcess.h"
 #include "server/support/TestDatabase.h"
 
 #include "core/Simulation.h"
 #include "server/Digest.h"
+#include "server/GameSignature.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,7 +28,17 @@ using nlohmann::json;
 
 namespace {
 
-const char* const goldenNames[] = {"crash", "drift", "hunt"};
+// Games that ended: the golden one that was won, and two of the random player's (the other golden
+// games were quit before their end, which the server does not rank).
+const char* const goldenNames[] = {"crash", "first", "second"};
+
+std::string game(const std::string& name) {
+    if (name == "first")
+        return ReplayFiles::ended(1);
+    if (name == "second")
+        return ReplayFiles::ended(2);
+    return ReplayFiles::golden(name);
+}
 
 class ServerApiTest : public testing::TestWithParam<TestDatabase::Backend> {
 protected:
@@ -59,14 +71,15 @@ protected:
                                     replay, "application/octet-stream");
     }
 
+    std::unique_ptr<SqlConnection> connect() {
+        if (GetParam() == TestDatabase::sqlite)
+            return std::make_unique<SqliteConnection>(database.substr(7));
+        return std::make_unique<PostgresConnection>(database);
+    }
+
     // The secret start tokens are signed with, as the database keeps it.
     std::string secret() {
-        std::unique_ptr<SqlConnection> connection;
-        if (GetParam() == TestDatabase::sqlite)
-            connection = std::make_unique<SqliteConnection>(database.substr(7));
-        else
-            connection = std::make_unique<PostgresConnection>(database);
-        return connection->query("SELECT secret FROM server_secret WHERE id = 1", {}).at(0).at(0);
+        return connect()->query("SELECT secret FROM server_secret WHERE id = 1", {}).at(0).at(0);
     }
 };
 
@@ -74,13 +87,15 @@ json body(const httplib::Result& result) {
     return json::parse(result->body);
 }
 
-// The three golden replays, submitted as a player would, score as kestrion --verify scores them,
-// and the table lists them in order.
+// Games played to their end (the won golden replay and two lost or won by the random player),
+// submitted as a player would, score as kestrion --verify scores them, and the table lists them in
+// order; the golden games that were quit before their end are refused, saying so.
 TEST_P(ServerApiTest, GoldenReplaysRankWithTheScoresVerifyPrints) {
     auto server = start({"--rate", "0"});
     std::map<std::string, std::int64_t> ids;
     for (const char* name : goldenNames) {
-        const std::string replay = ReplayFiles::golden(name);
+        const std::string replay = game(name);
+        ASSERT_FALSE(replay.empty()) << name;
         const ReplayFiles::Score expected = ReplayFiles::verified(replay);
         ASSERT_GE(expected.score, 0) << name << ": kestrion --verify printed no score";
         const auto result = submit(*server, replay, name);
@@ -93,6 +108,12 @@ TEST_P(ServerApiTest, GoldenReplaysRankWithTheScoresVerifyPrints) {
         EXPECT_NEAR(answer.at("seconds").get<double>(), expected.seconds, 0.0005) << name;
         EXPECT_GE(answer.at("place").get<int>(), 1);
         ids[name] = answer.at("id");
+    }
+    for (const char* quit : {"drift", "hunt"}) {
+        const auto refused = submit(*server, ReplayFiles::golden(quit), quit);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 422) << quit << ": " << refused->body;
+        EXPECT_NE(refused->body.find("neither won nor lost"), std::string::npos) << refused->body;
     }
 
     const auto listed = server->client().Get("/v1/scores");
@@ -121,16 +142,18 @@ TEST_P(ServerApiTest, GoldenReplaysRankWithTheScoresVerifyPrints) {
             server->client().Get(("/v1/games/" + std::to_string(ids[name]) + "/replay").c_str());
         ASSERT_TRUE(replay);
         EXPECT_EQ(replay->status, 200);
-        EXPECT_EQ(replay->body, ReplayFiles::golden(name)) << name;
+        EXPECT_EQ(replay->body, game(name)) << name;
     }
     const auto page = server->client().Get("/");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("<td>crash</td>"), std::string::npos) << page->body;
-    EXPECT_NE(page->body.find("/v1/games/" + std::to_string(ids["hunt"]) + "/replay"),
+    EXPECT_NE(page->body.find("/v1/games/" + std::to_string(ids["second"]) + "/replay"),
               std::string::npos);
-    // Nothing was refused, so the log holds nothing.
-    EXPECT_EQ(server->errors().find("POST"), std::string::npos) << server->errors();
+    // The two games quit are the log's only lines.
+    const std::string log = server->errorLines(2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_NE(log.find("422 the game was neither won nor lost"), std::string::npos) << log;
 }
 
 // A replay that is not one the server can rank is refused with 422 and says why; the game it
@@ -214,7 +237,7 @@ TEST_P(ServerApiTest, HostileFilesGetTheirFourHundreds) {
     EXPECT_NE(body(tooLarge).at("error").get<std::string>().find("2097152"), std::string::npos);
 
     // The server still answers as before.
-    const auto accepted = submit(*server, ReplayFiles::golden("hunt"), "after");
+    const auto accepted = submit(*server, game("first"), "after");
     ASSERT_TRUE(accepted);
     EXPECT_EQ(accepted->status, 201) << accepted->body;
 }
@@ -222,7 +245,7 @@ TEST_P(ServerApiTest, HostileFilesGetTheirFourHundreds) {
 // The same bytes twice: the second answer names the first entry.
 TEST_P(ServerApiTest, TheSameBytesTwiceAreAConflict) {
     auto server = start({"--rate", "0"});
-    const std::string drift = ReplayFiles::golden("drift");
+    const std::string drift = game("first");
     const auto first = submit(*server, drift, "first");
     ASSERT_TRUE(first);
     ASSERT_EQ(first->status, 201) << first->body;
@@ -264,6 +287,28 @@ TEST_P(ServerApiTest, NamesAreCheckedFirst) {
          "b",
          400},
         {"DEL", "a\x7f", 400},
+        {"a Hangul filler", "\xe3\x85\xa4", 400},
+        {"a Hangul filler after a letter", "a\xe3\x85\xa4", 400},
+        {"a halfwidth Hangul filler", "\xef\xbe\xa0", 400},
+        {"the blank braille pattern", "\xe2\xa0\x80", 400},
+        {"three spaces", "   ", 400},
+        {"a space first", " Ada", 400},
+        {"two spaces inside", "A  da", 400},
+        {"an ideographic space",
+         "a\xe3\x80\x80"
+         "b",
+         400},
+        {"a combining mark alone", "\xcc\x81", 400},
+        {"a combining mark after a space", "a \xcc\x81", 400},
+        {"a zero-width joiner",
+         "a\xe2\x80\x8d"
+         "b",
+         400},
+        {"a variation selector", "a\xef\xb8\x8f", 400},
+        {"punctuation alone", "!?-", 400},
+        {"a mark on a letter", "e\xcc\x81", 422},
+        {"a space inside", "Ada Lovelace", 422},
+        {"25 letters that compose into 24", std::string(23, 'a') + "e\xcc\x81", 422},
     };
     for (const auto& c : cases) {
         const auto result = submit(*server, junk, c.given);
@@ -281,7 +326,7 @@ TEST_P(ServerApiTest, SubmittingFasterThanTheRateIsRefused) {
     auto server = start({"--rate", "2"});
     const auto first = submit(*server, "junk", "a");
     const auto second = submit(*server, "junk", "a");
-    const auto third = submit(*server, ReplayFiles::golden("hunt"), "a");
+    const auto third = submit(*server, game("first"), "a");
     ASSERT_TRUE(first && second && third);
     // Two in a minute are taken, but a minute may turn between them: then the third is taken too.
     if (third->status != 429) {
@@ -303,7 +348,7 @@ TEST_P(ServerApiTest, SubmittingFasterThanTheRateIsRefused) {
 TEST_P(ServerApiTest, TheListTakesALimitOfOneToAHundred) {
     auto server = start({"--rate", "0"});
     for (const char* name : goldenNames)
-        ASSERT_EQ(submit(*server, ReplayFiles::golden(name), name)->status, 201);
+        ASSERT_EQ(submit(*server, game(name), name)->status, 201);
     const struct {
         const char* query;
         int status;
@@ -369,7 +414,7 @@ TEST_P(ServerApiTest, ReplaysArrivingSoonerThanTheyCouldBePlayedAreRefused) {
 // An entry answered 201 is on the disk: a server killed with SIGKILL right after answering keeps
 // it, and a new server on the same database lists it.
 TEST_P(ServerApiTest, AnEntryAnsweredSurvivesAKill) {
-    const std::string replay = ReplayFiles::golden("hunt");
+    const std::string replay = game("first");
     std::int64_t id = 0;
     {
         auto server = start({"--rate", "0"});
@@ -414,9 +459,8 @@ TEST_P(ServerApiTest, SigtermFinishesTheRequestsInFlight) {
 TEST_P(ServerApiTest, ConcurrentSubmissionsAreEachAnsweredRightly) {
     auto server = start({"--rate", "0", "--workers", "2"});
     std::vector<std::future<httplib::Result>> answers;
-    const std::vector<std::string> replays = {
-        ReplayFiles::golden("crash"), ReplayFiles::golden("drift"), ReplayFiles::golden("hunt"),
-        "junk", ReplayFiles::golden("drift")};
+    const std::vector<std::string> replays = {ReplayFiles::golden("crash"), game("first"),
+                                              game("second"), "junk", game("first")};
     for (size_t i = 0; i < replays.size(); ++i)
         answers.push_back(std::async(std::launch::async, [&, i] {
             return submit(*server, replays[i], "client" + std::to_string(i));
@@ -427,7 +471,7 @@ TEST_P(ServerApiTest, ConcurrentSubmissionsAreEachAnsweredRightly) {
         ASSERT_TRUE(result);
         ++statuses[result->status];
     }
-    // The two drift submissions race: one is entered, the other is told of it.
+    // The two submissions of the first game race: one is entered, the other is told of it.
     EXPECT_EQ(statuses[201], 3);
     EXPECT_EQ(statuses[409], 1);
     EXPECT_EQ(statuses[422], 1);
@@ -442,9 +486,9 @@ TEST_P(ServerApiTest, SeveralServersShareOneDatabase) {
     const auto started = first->client().Get("/v1/start");
     ASSERT_TRUE(started);
     const std::string token = body(started).at("token");
-    const std::string hunt = ReplayFiles::golden("hunt");
-    // hunt is 20 s of play: the token is refused for arriving too soon, by the server that did
-    // not issue it, which shows the secret is shared (a forged token would be a 400).
+    const std::string hunt = game("first");
+    // It is well over 2 s of play: the token is refused for arriving too soon, by the server that
+    // did not issue it, which shows the secret is shared (a forged token would be a 400).
     const auto soon = submit(*second, hunt, "b", token);
     ASSERT_TRUE(soon);
     EXPECT_EQ(soon->status, 422) << soon->body;
@@ -472,7 +516,7 @@ TEST_P(ServerApiTest, ThePageLinksEachGameToTheBrowserBuild) {
     std::filesystem::create_directories(web);
     ReplayFiles::write(web + "/kestrion.html", "<title>the game</title>");
     auto own = start({"--rate", "0", "--web", web});
-    ASSERT_EQ(submit(*own, ReplayFiles::golden("hunt"), "<b>Ada</b>")->status, 201);
+    ASSERT_EQ(submit(*own, game("first"), "<b>Ada</b>")->status, 201);
     const std::string page = own->client().Get("/")->body;
     EXPECT_NE(page.find("href=\"/play/kestrion.html?replay=%2Fv1%2Fgames%2F1%2Freplay\""),
               std::string::npos)
@@ -489,6 +533,224 @@ TEST_P(ServerApiTest, ThePageLinksEachGameToTheBrowserBuild) {
                   "https://example.org/kestrion.html?replay=http%3A%2F%2F127.0.0.1%3A" +
                   std::to_string(elsewhere->port) + "%2Fv1%2Fgames%2F1%2Freplay"),
               std::string::npos);
+}
+
+// A copy of a ranked game in other bytes is refused naming the entry it copies: its header changed,
+// frames added or taken away after its end, its frame times nudged, a few key presses added, moved
+// or taken away, each played again through the game into a replay that verifies. A number written
+// longer than it needs makes the file damaged. Games played apart are all ranked.
+TEST_P(ServerApiTest, CopiesOfARankedGameAreRefusedNamingIt) {
+    auto server = start({"--rate", "0"});
+    const std::string original = game("first");
+    ASSERT_FALSE(original.empty());
+    const auto ranked = submit(*server, original, "Ada");
+    ASSERT_TRUE(ranked);
+    ASSERT_EQ(ranked->status, 201) << ranked->body;
+    const std::int64_t id = body(ranked).at("id");
+
+    std::vector<ReplayMaker::Frame> frames;
+    std::uint32_t randomState = 0;
+    ASSERT_TRUE(ReplayMaker::inputsOf(original, &frames, &randomState));
+    ASSERT_GT(frames.size(), 600u);
+    const auto replayed = [&](const std::vector<ReplayMaker::Frame>& changed) {
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(KESTRION_DATA_DIR);
+        const std::string bytes =
+            ReplayMaker::played(changed, randomState, ReplayFiles::scratch("copy.kreplay"));
+        std::filesystem::current_path(here);
+        return bytes;
+    };
+    // Toggles key on frame at (and keeps each frame's keys in order, once each).
+    const auto toggle = [](std::vector<ReplayMaker::Frame>& f, size_t at, unsigned char key) {
+        auto& keys = f.at(at).keys;
+        const auto place = std::lower_bound(keys.begin(), keys.end(), key);
+        if (place != keys.end() && *place == key)
+            keys.erase(place);
+        else
+            keys.insert(place, key);
+    };
+    // The frames that change a key, for presses to move or take away.
+    std::vector<size_t> pressed;
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (!frames[i].keys.empty())
+            pressed.push_back(i);
+    ASSERT_GT(pressed.size(), 40u);
+
+    std::vector<std::pair<std::string, std::string>> copies;
+    copies.emplace_back("its header changed",
+                        ReplayFiles::rewritten(
+                            original,
+                            [](ReplayHeader& h) {
+                                h.startTime += 86400;
+                                h.gameVersion = "9.9.9";
+                            },
+                            [](std::uint64_t, std::uint64_t ms) { return ms; }));
+    {
+        auto longer = frames;
+        for (int i = 0; i < 600; ++i)
+            longer.push_back(
+                {16, i % 50 == 0 ? std::vector<unsigned char>{'q'} : std::vector<unsigned char>{}});
+        copies.emplace_back("ten seconds more after its end", replayed(longer));
+        auto shorter = frames;
+        shorter.resize(shorter.size() - 30);
+        copies.emplace_back("half a second less after its end", replayed(shorter));
+    }
+    {
+        auto nudged = frames;
+        for (size_t i = 0; i < nudged.size(); i += 7)
+            nudged[i].milliseconds += nudged[i].milliseconds > 16 ? -1 : 1;
+        copies.emplace_back("frame times nudged", replayed(nudged));
+    }
+    {
+        auto more = frames;
+        for (size_t k = 1; k <= 3; ++k)
+            toggle(more, pressed[pressed.size() * k / 5] + 1, 'a');
+        copies.emplace_back("three key changes added", replayed(more));
+        auto fewer = frames;
+        for (size_t k = 1; k <= 3; ++k)
+            fewer[pressed[pressed.size() * k / 5]].keys.clear();
+        copies.emplace_back("three key changes taken away", replayed(fewer));
+        auto moved = frames;
+        for (size_t k = 1; k <= 3; ++k) {
+            const size_t from = pressed[pressed.size() * k / 5];
+            if (moved[from + 2].keys.empty())
+                std::swap(moved[from].keys, moved[from + 2].keys);
+        }
+        copies.emplace_back("three key changes moved", replayed(moved));
+    }
+    for (const auto& copy : copies) {
+        ASSERT_FALSE(copy.second.empty()) << copy.first;
+        ASSERT_NE(copy.second, original) << copy.first;
+        const auto result = submit(*server, copy.second, "Bob");
+        ASSERT_TRUE(result) << copy.first;
+        EXPECT_EQ(result->status, 409) << copy.first << ": " << result->body;
+        if (result->status == 409) {
+            EXPECT_EQ(body(result).at("id"), id) << copy.first;
+            EXPECT_NE(result->body.find("copy of entry " + std::to_string(id)), std::string::npos)
+                << copy.first << ": " << result->body;
+        }
+    }
+
+    // The first frame's number written in two bytes where one holds it.
+    ReplayHeader header;
+    ReplayFiles::rewritten(
+        original, [&header](ReplayHeader& h) { header = h; },
+        [](std::uint64_t, std::uint64_t ms) { return ms; });
+    std::string longer = original;
+    const size_t first = header.encode().size();
+    ASSERT_LT(static_cast<unsigned char>(longer[first]), 0x80);
+    longer[first] = static_cast<char>(longer[first] | 0x80);
+    longer.insert(first + 1, 1, '\0');
+    const auto damaged = submit(*server, longer, "Bob");
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->status, 422) << damaged->body;
+    EXPECT_NE(damaged->body.find("written longer than it needs"), std::string::npos)
+        << damaged->body;
+
+    // Games played apart are each their own.
+    for (const std::string& other : {ReplayFiles::golden("crash"), game("second")}) {
+        const auto result = submit(*server, other, "Cy");
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 201) << result->body;
+    }
+    EXPECT_EQ(body(server->client().Get("/v1/scores")).at("scores").size(), 3u);
+    // The name is kept composed.
+    const auto composed = submit(*server, ReplayFiles::ended(3), "Zoe\xcc\x88");
+    ASSERT_TRUE(composed);
+    ASSERT_EQ(composed->status, 201) << composed->body;
+    EXPECT_NE(server->client().Get("/v1/scores")->body.find("Zo\xc3\xab"), std::string::npos);
+}
+
+// Games entered before the server signed games are signed when it starts: a copy of one is found.
+TEST_P(ServerApiTest, GamesEnteredBeforeSignaturesAreSignedAtStart) {
+    const std::string original = game("first");
+    {
+        auto server = start({"--rate", "0"});
+        ASSERT_EQ(submit(*server, original, "Ada")->status, 201);
+    }
+    {
+        // As an older server left it: no signature, no bands.
+        std::unique_ptr<SqlConnection> connection = connect();
+        connection->query("UPDATE games SET signature = NULL, game_digest = NULL", {});
+        connection->query("DELETE FROM game_bands", {});
+    }
+    auto server = start({"--rate", "0"});
+    const std::string copy = ReplayFiles::rewritten(
+        original, [](ReplayHeader& h) { h.startTime += 1; },
+        [](std::uint64_t, std::uint64_t ms) { return ms; });
+    const auto result = submit(*server, copy, "Bob");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 409) << result->body;
+    std::unique_ptr<SqlConnection> connection = connect();
+    EXPECT_EQ(connection->query("SELECT COUNT(*) FROM game_bands", {}).at(0).at(0),
+              std::to_string(GameSignature::bandCount));
+}
+
+// The database's faults: a database file removed or replaced under the server is never written
+// into (503 and a log line); PostgreSQL connections dropped by the database are replaced and the
+// request that found them tried again; one held up longer than a statement may take is a 503.
+TEST_P(ServerApiTest, DatabaseFaultsAre503sAndPassWithThem) {
+    auto server = start({"--rate", "0"});
+    ASSERT_EQ(submit(*server, game("first"), "Ada")->status, 201);
+    if (GetParam() == TestDatabase::sqlite) {
+        const std::string path = database.substr(7);
+        const std::string other = ReplayFiles::scratch("other.db");
+        SqliteConnection(other).query("CREATE TABLE t (x INTEGER)", {});
+        for (const char* fault : {"removed", "replaced"}) {
+            if (std::string(fault) == "removed") {
+                for (const char* end : {"", "-wal", "-shm"})
+                    std::filesystem::remove(path + end);
+            } else {
+                std::filesystem::rename(other, path);
+            }
+            const auto result = submit(*server, game("second"), "Bob");
+            ASSERT_TRUE(result) << fault;
+            EXPECT_EQ(result->status, 503) << fault << ": " << result->body;
+            EXPECT_NE(server->errorLines(2).find(std::string("was ") + fault), std::string::npos)
+                << server->errors();
+        }
+        return;
+    }
+    // Every connection of the server's dropped, as a restart of the database drops them.
+    // postgresql://kestrion@/NAME?host=FOLDER
+    const size_t slash = database.find("@/") + 1, query = database.find('?');
+    const std::string name = database.substr(slash + 1, query - slash - 1);
+    PostgresConnection admin(database.substr(0, slash + 1) + "postgres" + database.substr(query));
+    const auto dropAll = [&] {
+        admin.query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1",
+                    {name});
+    };
+    dropAll();
+    const auto afterDrop = submit(*server, game("second"), "Bob");
+    ASSERT_TRUE(afterDrop);
+    EXPECT_EQ(afterDrop->status, 201) << afterDrop->body;
+    dropAll();
+    const auto listed = server->client().Get("/v1/scores");
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->status, 200) << listed->body;
+
+    // Away: no connection is taken. Every request is a 503, until it is back.
+    admin.query("ALTER DATABASE " + name + " ALLOW_CONNECTIONS false", {});
+    dropAll();
+    const auto away = server->client().Get("/v1/scores");
+    ASSERT_TRUE(away);
+    EXPECT_EQ(away->status, 503) << away->body;
+    admin.query("ALTER DATABASE " + name + " ALLOW_CONNECTIONS true", {});
+    const auto back = server->client().Get("/v1/scores");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->status, 200) << back->body;
+
+    // Held up: a lock the statement waits on past its timeout.
+    PostgresConnection holder(database);
+    holder.query("BEGIN", {});
+    holder.query("LOCK TABLE games IN ACCESS EXCLUSIVE MODE", {});
+    const auto held = server->client().Get("/v1/scores");
+    holder.query("ROLLBACK", {});
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->status, 503) << held->body;
+    const auto free = server->client().Get("/v1/scores");
+    ASSERT_TRUE(free);
+    EXPECT_EQ(free->status, 200) << free->body;
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ServerApiTest,

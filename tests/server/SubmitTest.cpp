@@ -25,8 +25,9 @@ TEST(SubmitTest, TheServerSaysThePlaceAndTheScoreOrWhyNot) {
     ServerProcess server({"--db", database, "--data", KESTRION_DATA_DIR, "--rate", "0"});
     ASSERT_TRUE(server.running()) << server.errors();
     const std::string hunt = ReplayFiles::scratch("hunt.kreplay");
-    ReplayFiles::write(hunt, ReplayFiles::golden("hunt"));
-    const ReplayFiles::Score score = ReplayFiles::verified(ReplayFiles::golden("hunt"));
+    // A game played to its end: the server ranks no other.
+    ReplayFiles::write(hunt, ReplayFiles::ended(1));
+    const ReplayFiles::Score score = ReplayFiles::verified(ReplayFiles::ended(1));
     const std::string junk = ReplayFiles::scratch("junk.kreplay");
     ReplayFiles::write(junk, "GIF89a");
 

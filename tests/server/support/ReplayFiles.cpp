@@ -4,6 +4,7 @@
 
 #include "replay/ReplayReader.h"
 #include "replay/ReplayWriter.h"
+#include "server/support/ReplayMaker.h"
 
 #include <unistd.h>
 
@@ -35,6 +36,22 @@ std::string ReplayFiles::scratch(const std::string& name) {
     const std::string folder = std::string(state != nullptr ? state : "/tmp") + "/server-tests";
     std::filesystem::create_directories(folder);
     return folder + "/" + std::to_string(getpid()) + "-" + name;
+}
+
+std::string ReplayFiles::verifiedSummary(const std::string& bytes) {
+    const std::string path = scratch("verified.kreplay");
+    write(path, bytes);
+    const std::string command = std::string("cd '") + KESTRION_DATA_DIR + "' && '" +
+                                KESTRION_BINARY + "' --verify '" + path + "' 2>/dev/null";
+    std::string text;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return text;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        text += buffer;
+    pclose(pipe);
+    return text;
 }
 
 ReplayFiles::Score ReplayFiles::verified(const std::string& bytes) {
@@ -91,4 +108,27 @@ ReplayFiles::rewritten(const std::string& bytes, const std::function<void(Replay
     }
     writer.close();
     return read(to);
+}
+
+std::string ReplayFiles::ended(unsigned seed) {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const std::string folder = std::string(state != nullptr ? state : "/tmp") + "/server-tests";
+    std::filesystem::create_directories(folder);
+    const std::string kept = folder + "/ended-" + std::to_string(seed) + ".kreplay";
+    std::string bytes = read(kept);
+    if (!bytes.empty())
+        return bytes;
+    // The game reads its model from the working folder.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(KESTRION_DATA_DIR);
+    bytes = ReplayMaker::record(60 * 60 * 10, seed, scratch("ended.kreplay"), true);
+    std::filesystem::current_path(here);
+    const std::string summary = verifiedSummary(bytes);
+    if (summary.find(", won") == std::string::npos && summary.find(", lost") == std::string::npos)
+        return "";
+    // Tests in other processes may make it at once: each writes its own, then moves it in.
+    const std::string own = scratch("ended-" + std::to_string(seed) + ".kreplay");
+    write(own, bytes);
+    std::filesystem::rename(own, kept);
+    return bytes;
 }

@@ -24,8 +24,15 @@ public:
     // A file name in the test's scratch folder, unique to this process.
     static std::string scratch(const std::string& name);
 
+    // A game recorded by the random player of ReplayMaker with this seed, played until it was won
+    // or lost and a second on; made once for every test process (kept in the scratch folder's
+    // parent). Empty when that seed's game did not end.
+    static std::string ended(unsigned seed);
+
     // Runs the game's own kestrion --verify on bytes and reads the score from its summary.
     static Score verified(const std::string& bytes);
+    // Its one line of summary, as printed ("…, won" or "…, lost" once the game ended).
+    static std::string verifiedSummary(const std::string& bytes);
 
     // bytes written again through the game's reader and writer, with the header and each frame's
     // time passed through the given changes (frame counts from 1).
