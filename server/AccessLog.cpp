@@ -17,8 +17,7 @@ std::string AccessLog::escaped(const std::string& text) {
             std::snprintf(code, sizeof code, "\\x%02X", c);
             line += code;
             if (c1) {
-                std::snprintf(code, sizeof code, "\\x%02X",
-                              static_cast<unsigned char>(text[++i]));
+                std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(text[++i]));
                 line += code;
             }
         } else {
@@ -28,9 +27,8 @@ std::string AccessLog::escaped(const std::string& text) {
     return line;
 }
 
-void AccessLog::write(const std::string& client, const std::string& method,
-                      const std::string& path, int status, double milliseconds,
-                      const std::string& reason) {
+void AccessLog::write(const std::string& client, const std::string& method, const std::string& path,
+                      int status, double milliseconds, const std::string& reason) {
     std::string line = "kestrion-scores: " + escaped(client) + " \"" + escaped(method) + " " +
                        escaped(path) + "\" " + std::to_string(status);
     char time[32];

@@ -14,9 +14,10 @@
 
 namespace {
 
+// Rounded up: a wait that ends has reached its time.
 int millisecondsUntil(ConnectionStream::Clock::time_point when) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        when - ConnectionStream::Clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(when - ConnectionStream::Clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
 }
 

@@ -32,9 +32,9 @@ public:
     // Its head has been read: what follows is its body.
     void beginBody();
 
-    bool timedOut() const { return late; }             // this request's deadline passed
-    bool headTooLarge() const { return headOverrun; }  // its head outgrew the budget
-    bool bodyTooLarge() const { return bodyOverrun; }  // its body outgrew the budget
+    bool timedOut() const { return late; }            // this request's deadline passed
+    bool headTooLarge() const { return headOverrun; } // its head outgrew the budget
+    bool bodyTooLarge() const { return bodyOverrun; } // its body outgrew the budget
     bool anythingRead() const { return readThisRequest > 0; }
 
     bool is_readable() const override;
@@ -50,12 +50,12 @@ private:
 
     int fd;
     Limits limits;
-    Clock::time_point deadline;     // of the request being read
-    Clock::duration answerLeft;     // of the answer's time waiting for the client
+    Clock::time_point deadline; // of the request being read
+    Clock::duration answerLeft; // of the answer's time waiting for the client
     bool inBody;
-    size_t headLeft;                // bytes
-    size_t bodyLeft;                // bytes
-    size_t readThisRequest;         // bytes
+    size_t headLeft;        // bytes
+    size_t bodyLeft;        // bytes
+    size_t readThisRequest; // bytes
     bool late;
     bool headOverrun;
     bool bodyOverrun;

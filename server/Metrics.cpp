@@ -69,8 +69,7 @@ std::string Metrics::text() const {
     out += "kestrion_scores_verification_seconds_bucket{le=\"+Inf\"} " +
            std::to_string(verificationCount) + "\n";
     out += "kestrion_scores_verification_seconds_sum " + number(verificationSeconds) + "\n";
-    out += "kestrion_scores_verification_seconds_count " + std::to_string(verificationCount) +
-           "\n";
+    out += "kestrion_scores_verification_seconds_count " + std::to_string(verificationCount) + "\n";
     for (const NamedGauge& gauge : gauges) {
         header(out, gauge.name, "gauge", gauge.help);
         out += gauge.name + " " + number(gauge.gauge()) + "\n";

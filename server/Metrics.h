@@ -35,7 +35,7 @@ private:
         Gauge gauge;
     };
     mutable std::mutex mutex;
-    std::map<int, std::uint64_t> requests;                // by status
+    std::map<int, std::uint64_t> requests;                 // by status
     std::map<std::string, std::uint64_t> refused;          // connections, by reason
     std::map<std::string, std::uint64_t> verifications;    // by verdict
     std::array<std::uint64_t, bounds.size()> buckets = {}; // verifications within each bound

@@ -36,11 +36,11 @@ using Clock = std::chrono::steady_clock;
 // What the server knows of the request a thread is serving, from its first byte to its log line.
 struct RequestState {
     ConnectionStream* stream = nullptr;
-    std::string peer;     // the connection's other end
+    std::string peer; // the connection's other end
     Clock::time_point start;
-    std::string detail;   // for the log only, beside the answer's error
-    bool close = false;   // the connection cannot carry another request after this one
-    bool logged = false;  // its answer was written and logged
+    std::string detail;  // for the log only, beside the answer's error
+    bool close = false;  // the connection cannot carry another request after this one
+    bool logged = false; // its answer was written and logged
 };
 thread_local RequestState current;
 
@@ -62,12 +62,15 @@ std::optional<std::string> parameter(const httplib::Request& request, const char
 
 std::string errorBody(const std::string& why) {
     return nlohmann::json{{"error", why}}.dump(-1, ' ', false,
-                                              nlohmann::json::error_handler_t::replace);
+                                               nlohmann::json::error_handler_t::replace);
 }
 
 void refuse(httplib::Response& response, int status, const std::string& why) {
     response.status = status;
     response.set_content(errorBody(why), "application/json");
+    // What is left of the request is never read: the client learns the connection ends here.
+    if (current.close && !response.has_header("Connection"))
+        response.set_header("Connection", "close");
 }
 
 void answer(httplib::Response& response, const ScoreService::Reply& reply) {
@@ -96,9 +99,10 @@ bool sameText(const std::string& a, const char* b) {
 // An answer written straight to a socket, for a connection httplib never parsed a request on.
 void writeAnswer(int fd, int status, const char* reason, const std::string& why, int retryAfter) {
     const std::string body = errorBody(why);
-    std::string text = "HTTP/1.1 " + std::to_string(status) + " " + reason +
-                       "\r\nContent-Type: application/json\r\nContent-Length: " +
-                       std::to_string(body.size()) + "\r\nConnection: close\r\n";
+    std::string text =
+        "HTTP/1.1 " + std::to_string(status) + " " + reason +
+        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\nConnection: close\r\n";
     if (retryAfter > 0)
         text += "Retry-After: " + std::to_string(retryAfter) + "\r\n";
     text += "Access-Control-Allow-Origin: *\r\nX-Content-Type-Options: nosniff\r\n\r\n" + body;
@@ -167,8 +171,8 @@ private:
     bool refusedByHead(const httplib::Request& request, httplib::Response& response);
     void logRequest(const httplib::Request& request, const httplib::Response& response);
     bool trusted(const std::string& address) const {
-        return std::find(settings.trustedProxies.begin(), settings.trustedProxies.end(),
-                         address) != settings.trustedProxies.end();
+        return std::find(settings.trustedProxies.begin(), settings.trustedProxies.end(), address) !=
+               settings.trustedProxies.end();
     }
     std::string health(int* status);
 };
@@ -220,9 +224,9 @@ bool ScoreServer::Http::refusedByHead(const httplib::Request& request,
         refuse(response, 400, "a request has either Content-Length or Transfer-Encoding");
         return true;
     }
-    if (lengths > 1 || (lengths == 1 && (length.empty() || length.size() > 19 ||
-                                         length.find_first_not_of("0123456789") !=
-                                             std::string::npos))) {
+    if (lengths > 1 ||
+        (lengths == 1 && (length.empty() || length.size() > 19 ||
+                          length.find_first_not_of("0123456789") != std::string::npos))) {
         refuse(response, 400, "the request's Content-Length is not one whole number");
         return true;
     }
@@ -234,6 +238,9 @@ bool ScoreServer::Http::refusedByHead(const httplib::Request& request,
     }
     const bool takesBody = request.method == "POST" && request.path == "/v1/games";
     if (!takesBody) {
+        // A body may follow that says nothing of itself: the connection ends with the answer.
+        if (request.method != "GET" && request.method != "HEAD" && request.method != "OPTIONS")
+            current.close = true;
         if (request.method == "POST") {
             refuse(response, 404, "there is nothing at this address to send to");
             return true;
@@ -304,10 +311,9 @@ void ScoreServer::Http::route() {
                 refuse(response, 400, "the replay was broken off");
             return;
         }
-        answer(response,
-               service.submit(parameter(request, "name"), replay,
-                              ClientAddress::group(request.remote_addr),
-                              parameter(request, "token"), nowMilliseconds()));
+        answer(response, service.submit(parameter(request, "name"), replay,
+                                        ClientAddress::group(request.remote_addr),
+                                        parameter(request, "token"), nowMilliseconds()));
     });
     Options("/v1/games", [](const httplib::Request&, httplib::Response& response) {
         response.status = 204;
@@ -321,9 +327,9 @@ void ScoreServer::Http::route() {
         [this](const httplib::Request& request, httplib::Response& response) {
             answer(response, service.replay(request.matches[1]));
             if (response.status == 200)
-                response.set_header("Content-Disposition",
-                                    "attachment; filename=\"kestrion-" +
-                                        std::string(request.matches[1]) + ".kreplay\"");
+                response.set_header("Content-Disposition", "attachment; filename=\"kestrion-" +
+                                                               std::string(request.matches[1]) +
+                                                               ".kreplay\"");
         });
     Get("/v1/start", [this](const httplib::Request&, httplib::Response& response) {
         answer(response, service.start(nowMilliseconds()));
@@ -352,33 +358,31 @@ void ScoreServer::Http::route() {
 
     // Answers that httplib makes itself (an unknown path, a head it cannot read) get a JSON error
     // like the rest; a head that came too slowly or too large says so.
-    set_error_handler(
-        HandlerWithResponse([this](const httplib::Request&, httplib::Response& response) {
-            if (current.stream != nullptr && current.stream->headTooLarge()) {
-                current.close = true;
-                refuse(response, 431,
-                       "the request's line and headers exceed " + std::to_string(largestHead) +
-                           " bytes");
-                return HandlerResponse::Handled;
-            }
-            if (current.stream != nullptr && current.stream->timedOut() &&
-                response.status == 400) {
-                current.close = true;
-                refuse(response, 408,
-                       "the request did not arrive within " +
-                           std::to_string(settings.request.count() / 1000) + " s");
-                return HandlerResponse::Handled;
-            }
-            if (!response.body.empty())
-                return HandlerResponse::Unhandled;
-            if (response.status == 404)
-                refuse(response, 404, "there is nothing at this address");
-            else
-                refuse(response, response.status,
-                       "the request was refused (HTTP status " + std::to_string(response.status) +
-                           ")");
+    set_error_handler(HandlerWithResponse([this](const httplib::Request&,
+                                                 httplib::Response& response) {
+        if (current.stream != nullptr && current.stream->headTooLarge()) {
+            current.close = true;
+            refuse(response, 431,
+                   "the request's line and headers exceed " + std::to_string(largestHead) +
+                       " bytes");
             return HandlerResponse::Handled;
-        }));
+        }
+        if (current.stream != nullptr && current.stream->timedOut() && response.status == 400) {
+            current.close = true;
+            refuse(response, 408,
+                   "the request did not arrive within " +
+                       std::to_string(settings.request.count() / 1000) + " s");
+            return HandlerResponse::Handled;
+        }
+        if (!response.body.empty())
+            return HandlerResponse::Unhandled;
+        if (response.status == 404)
+            refuse(response, 404, "there is nothing at this address");
+        else
+            refuse(response, response.status,
+                   "the request was refused (HTTP status " + std::to_string(response.status) + ")");
+        return HandlerResponse::Handled;
+    }));
     // A fault of the server's own: the player learns only that; the log learns what.
     set_exception_handler(
         [](const httplib::Request&, httplib::Response& response, std::exception_ptr thrown) {
@@ -499,8 +503,8 @@ bool ScoreServer::Http::acceptLoop() {
             continue;
         sockaddr_storage address{};
         socklen_t length = sizeof address;
-        const int fd = accept4(listening, reinterpret_cast<sockaddr*>(&address), &length,
-                               SOCK_CLOEXEC);
+        const int fd =
+            accept4(listening, reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EMFILE || errno == ENFILE)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));

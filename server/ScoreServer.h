@@ -19,18 +19,18 @@ class ScoreServer {
 public:
     class Settings {
     public:
-        size_t largestReplay;                   // bytes of a body
-        int connections;                        // served at once, one thread each
-        int connectionsPerClient;               // of them from one address or IPv6 /64
-        std::chrono::milliseconds request;      // a request's time to arrive whole
-        std::chrono::milliseconds answer;       // an answer's time waiting for the client
-        std::chrono::milliseconds idle;         // a kept-alive connection's wait for a request
+        size_t largestReplay;                    // bytes of a body
+        int connections;                         // served at once, one thread each
+        int connectionsPerClient;                // of them from one address or IPv6 /64
+        std::chrono::milliseconds request;       // a request's time to arrive whole
+        std::chrono::milliseconds answer;        // an answer's time waiting for the client
+        std::chrono::milliseconds idle;          // a kept-alive connection's wait for a request
         std::vector<std::string> trustedProxies; // peers whose forwarded client is believed
-        std::string webFolder;                  // the browser build, served under /play/
-        std::string gamePage;                   // the browser build's page the table links to
-        std::string publicUrl;                  // this server as players reach it; empty: paths
-        int verifiers;                          // verifiers in all, for the health page
-        std::function<int()> verifiersBusy;     // verifiers at work now
+        std::string webFolder;                   // the browser build, served under /play/
+        std::string gamePage;                    // the browser build's page the table links to
+        std::string publicUrl;                   // this server as players reach it; empty: paths
+        int verifiers;                           // verifiers in all, for the health page
+        std::function<int()> verifiersBusy;      // verifiers at work now
         Settings();
     };
 

@@ -60,8 +60,7 @@ const struct {
      "take the client's address from X-Forwarded-For or X-Real-IP on connections from this "
      "proxy (repeatable)",
      Option::trustedProxy},
-    {"--connections", "N", "serve at most N connections at once (default 64)",
-     Option::connections},
+    {"--connections", "N", "serve at most N connections at once (default 64)", Option::connections},
     {"--connections-per-client", "N",
      "of them at most N from one address, an IPv6 one by its /64 (default 8)", Option::perClient},
     {"--request-timeout", "S", "give a request S seconds to arrive whole (default 30)",

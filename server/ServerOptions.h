@@ -25,7 +25,7 @@ public:
                             // without a final slash; empty: the page's links are paths
     std::vector<std::string> trustedProxies; // --trusted-proxy ADDRESS: peers whose
                                              // X-Forwarded-For or X-Real-IP names the client
-    int connections;          // --connections N: connections served at once
+    int connections;                         // --connections N: connections served at once
     int connectionsPerClient; // --connections-per-client N: of them from one address or /64
     int requestSeconds;       // --request-timeout S: a request's time to arrive whole
 

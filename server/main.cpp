@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
 
     // Requests that use the database at once: a few more than verify at once. The rest of the
     // connections wait their turn for one.
-    const int databaseConnections = std::min(options.connections, std::max(8, 2 * options.workers + 4));
+    const int databaseConnections =
+        std::min(options.connections, std::max(8, 2 * options.workers + 4));
     std::unique_ptr<ScoreStore> store;
     try {
         store = ScoreStore::open(database, databaseConnections);
