@@ -250,7 +250,11 @@ TEST_P(ServerLimitsTest, OnlyATrustedProxyNamesTheClient) {
     };
     EXPECT_EQ(from("198.51.100.1, 203.0.113.7", hunt), 201);
     EXPECT_EQ(from("203.0.113.8", crash), 201); // another client, a count of its own
-    EXPECT_EQ(from("203.0.113.7", crash), 429); // the first again, within the minute
+    // The first again, twice: the count is kept for each clock minute, so within seconds at most
+    // one of the two can fall in a new minute.
+    const int again = from("203.0.113.7", crash);
+    const int thrice = from("203.0.113.7", ReplayFiles::golden("drift"));
+    EXPECT_TRUE(again == 429 || thrice == 429) << again << " " << thrice;
     const std::string log = proxied->errorLines(3);
     EXPECT_NE(log.find("203.0.113.7 \"POST /v1/games\" 201"), std::string::npos) << log;
     EXPECT_EQ(log.find("198.51.100.1"), std::string::npos) << log;
