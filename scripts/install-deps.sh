@@ -9,7 +9,7 @@ packages=(g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libopenal-dev
           desktop-file-utils appstream man-db groff-base
           libtomlplusplus-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libcpp-httplib-dev
           libutf8proc-dev libseccomp-dev
-          postgresql sqlite3 curl)
+          postgresql sqlite3 curl nginx-light)
 if [[ "${1:-}" == web ]]; then
     # Emscripten and its node modules, GoogleTest's sources for the tests it compiles, the X11
     # misc-fixed font for the bitmap text, and the three browser engines the page is tested in:

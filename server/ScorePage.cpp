@@ -3,26 +3,31 @@
 #include "server/ScorePage.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
 
 #include <cstdio>
 #include <ctime>
 
 namespace {
 
-const char* const head = R"(<!DOCTYPE html>
-<html lang="en">
-<head>
-<meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<title>Kestrion: verified scores</title>
-<style>
+const char* const style = R"(
 body { font-family: sans-serif; background: #05070d; color: #e8ecf4; margin: 2em auto; max-width: 60em; padding: 0 1em; }
 table { border-collapse: collapse; width: 100%; }
 th, td { padding: 0.35em 0.7em; text-align: right; border-bottom: 1px solid #2a3142; }
 th:nth-child(2), td:nth-child(2) { text-align: left; }
 a { color: #8fc3ff; }
 p { color: #a9b3c6; }
-</style>
+)";
+
+const char* const headStart = R"(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Kestrion: verified scores</title>
+<style>)";
+
+const char* const headEnd = R"(</style>
 </head>
 <body>
 <h1>Kestrion: verified scores</h1>
@@ -50,6 +55,19 @@ std::string dateText(std::int64_t secondsSince1970) {
 }
 
 } // namespace
+
+std::string ScorePage::contentSecurityPolicy() {
+    // The page's one style block is allowed by its digest, so no injected style would be.
+    const std::string text = style;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
+    unsigned char base64[4 * ((EVP_MAX_MD_SIZE + 2) / 3) + 1];
+    EVP_EncodeBlock(base64, digest, static_cast<int>(size));
+    return std::string("default-src 'none'; style-src 'sha256-") +
+           reinterpret_cast<const char*>(base64) +
+           "'; img-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+}
 
 std::string ScorePage::escape(const std::string& text) {
     std::string out;
@@ -79,7 +97,7 @@ std::string ScorePage::escape(const std::string& text) {
 
 std::string ScorePage::render(const std::vector<GameEntry>& entries, const std::string& gamePage,
                               const std::string& replayBase) {
-    std::string html = head;
+    std::string html = std::string(headStart) + style + headEnd;
     if (entries.empty()) {
         html += "<p>No game has been submitted yet.</p>\n";
     } else {

@@ -14,6 +14,10 @@ public:
     static std::string render(const std::vector<GameEntry>& entries, const std::string& gamePage,
                               const std::string& replayBase);
 
+    // The Content-Security-Policy the page is sent with: nothing but its own style runs or loads,
+    // and no other page may frame it.
+    static std::string contentSecurityPolicy();
+
     // text with &, <, >, " and ' written as HTML entities.
     static std::string escape(const std::string& text);
 };

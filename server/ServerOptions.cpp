@@ -2,14 +2,34 @@
 #include "server/ServerOptions.h"
 
 #include "app/CommandLine.h"
+#include "server/ClientAddress.h"
 #include "server/JudgePool.h"
+
+#include <regex>
 
 #include <cstring>
 #include <thread>
 
 namespace {
 
-enum class Option { help, version, listen, db, data, workers, budget, rate, web, gamePage, judge };
+enum class Option {
+    help,
+    version,
+    listen,
+    db,
+    data,
+    workers,
+    budget,
+    rate,
+    web,
+    gamePage,
+    publicUrl,
+    trustedProxy,
+    connections,
+    perClient,
+    requestTimeout,
+    judge
+};
 
 const struct {
     const char* name;
@@ -33,6 +53,18 @@ const struct {
      "the browser build's page the table links to (default with --web: "
      "/play/kestrion.html)",
      Option::gamePage},
+    {"--public-url", "URL",
+     "this server's address as players reach it, for the page's links (http(s)://HOST[/PATH])",
+     Option::publicUrl},
+    {"--trusted-proxy", "ADDRESS",
+     "take the client's address from X-Forwarded-For or X-Real-IP on connections from this "
+     "proxy (repeatable)",
+     Option::trustedProxy},
+    {"--connections", "N", "serve at most N connections at once (default 64)", Option::connections},
+    {"--connections-per-client", "N",
+     "of them at most N from one address, an IPv6 one by its /64 (default 8)", Option::perClient},
+    {"--request-timeout", "S", "give a request S seconds to arrive whole (default 30)",
+     Option::requestTimeout},
     {"--help", nullptr, "print this help and exit", Option::help},
     {"--version", nullptr, "print the version and exit", Option::version},
     {JudgePool::workerOption, nullptr, nullptr, Option::judge},
@@ -56,7 +88,8 @@ ServerOptions::ServerOptions(int argc, const char* const* argv)
     : action(serve), program(argc > 0 && argv[0] != nullptr ? argv[0] : "kestrion-scores"),
       host("127.0.0.1"), port(defaultPort),
       workers(static_cast<int>(std::thread::hardware_concurrency())), budgetSeconds(defaultBudget),
-      perMinute(defaultPerMinute) {
+      perMinute(defaultPerMinute), connections(defaultConnections),
+      connectionsPerClient(defaultConnectionsPerClient), requestSeconds(defaultRequestSeconds) {
     const size_t slash = program.rfind('/');
     if (slash != std::string::npos)
         program.erase(0, slash + 1);
@@ -133,6 +166,34 @@ ServerOptions::ServerOptions(int argc, const char* const* argv)
             case Option::gamePage:
                 gamePage = value;
                 break;
+            case Option::publicUrl: {
+                static const std::regex form(R"(^https?://[^/?#@\s]+(/[^?#\s]*)?$)",
+                                             std::regex::icase);
+                publicUrl = value;
+                if (!std::regex_match(publicUrl, form))
+                    fail(std::string("option '--public-url' takes http://HOST[:PORT][/PATH] or "
+                                     "https://…, not '") +
+                         value + "'");
+                while (!publicUrl.empty() && publicUrl.back() == '/')
+                    publicUrl.pop_back();
+                break;
+            }
+            case Option::trustedProxy:
+                if (!ClientAddress::valid(value))
+                    fail(std::string("option '--trusted-proxy' takes an IPv4 or IPv6 address, "
+                                     "not '") +
+                         value + "'");
+                trustedProxies.push_back(value);
+                break;
+            case Option::connections:
+                count(arg, value, 1, largestConnections, &connections);
+                break;
+            case Option::perClient:
+                count(arg, value, 1, largestConnections, &connectionsPerClient);
+                break;
+            case Option::requestTimeout:
+                count(arg, value, 1, largestRequestSeconds, &requestSeconds);
+                break;
             }
         }
         if (!known)
@@ -141,6 +202,16 @@ ServerOptions::ServerOptions(int argc, const char* const* argv)
     }
     if (gamePage.empty() && !webFolder.empty())
         gamePage = "/play/kestrion.html";
+    // A page on another site plays replays it fetches from here: it needs this server's whole
+    // address, which the Host header of a request does not prove.
+    const bool elsewhere =
+        gamePage.compare(0, 7, "http://") == 0 || gamePage.compare(0, 8, "https://") == 0;
+    if (action == serve && elsewhere && publicUrl.empty())
+        fail("option '--game-page' names a page on another site; say where players reach this "
+             "server with --public-url URL");
+    if (action == serve && connectionsPerClient > connections)
+        fail("option '--connections-per-client' cannot exceed --connections (" +
+             std::to_string(connections) + ")");
 }
 
 std::string ServerOptions::defaultDatabase(const char* stateHome, const char* home) {
@@ -168,7 +239,8 @@ std::string ServerOptions::usage() const {
         text += "  " + name + option.help + "\n";
     }
     text += "\nAPI: POST /v1/games?name=NAME with a replay as the body, GET /v1/scores?limit=N,\n"
-            "GET /v1/games/ID/replay, GET /v1/start, GET / (the table as a page).\n"
+            "GET /v1/games/ID/replay, GET /v1/start, GET / (the table as a page),\n"
+            "GET /healthz, GET /metrics (Prometheus).\n"
             "SIGTERM finishes the requests in flight and stops.\n";
     return text;
 }

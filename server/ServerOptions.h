@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class ServerOptions {
 public:
@@ -20,6 +21,13 @@ public:
     int perMinute;          // --rate N: submissions from one address a minute; 0 for no limit
     std::string webFolder;  // --web DIR: the browser build, served under /play/
     std::string gamePage;   // --game-page URL: the browser build's page the table links to
+    std::string publicUrl;  // --public-url URL: this server's address as the world reaches it,
+                            // without a final slash; empty: the page's links are paths
+    std::vector<std::string> trustedProxies; // --trusted-proxy ADDRESS: peers whose
+                                             // X-Forwarded-For or X-Real-IP names the client
+    int connections;                         // --connections N: connections served at once
+    int connectionsPerClient; // --connections-per-client N: of them from one address or /64
+    int requestSeconds;       // --request-timeout S: a request's time to arrive whole
 
     static const int defaultPort = 8080;
     static const int defaultBudget = 30;    // seconds
@@ -27,6 +35,11 @@ public:
     static const int largestWorkers = 256;
     static const int largestBudget = 3600; // seconds
     static const int largestPerMinute = 1000000;
+    static const int defaultConnections = 64;
+    static const int defaultConnectionsPerClient = 8;
+    static const int defaultRequestSeconds = 30;
+    static const int largestConnections = 4096;
+    static const int largestRequestSeconds = 3600;
 
     ServerOptions(int argc, const char* const* argv);
 

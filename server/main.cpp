@@ -2,6 +2,8 @@
 // until SIGTERM or SIGINT; re-run with the hidden worker option, the verifier of one replay.
 #include "app/DataFolder.h"
 #include "server/JudgePool.h"
+#include "server/MeteredJudge.h"
+#include "server/Metrics.h"
 #include "server/ReplayJudge.h"
 #include "server/RuleRescorer.h"
 #include "server/ScoreServer.h"
@@ -92,10 +94,13 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    const int threads = std::max(8, 2 * options.workers + 4);
+    // Requests that use the database at once: a few more than verify at once. The rest of the
+    // connections wait their turn for one.
+    const int databaseConnections =
+        std::min(options.connections, std::max(8, 2 * options.workers + 4));
     std::unique_ptr<ScoreStore> store;
     try {
-        store = ScoreStore::open(database, threads);
+        store = ScoreStore::open(database, databaseConnections);
     } catch (const SqlConnection::Failure& failure) {
         std::fprintf(stderr, "%s: %s\n", options.program.c_str(), failure.what());
         return 1;
@@ -122,18 +127,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", options.program.c_str(), failure.what());
         return 1;
     }
+    Metrics metrics;
+    MeteredJudge meteredJudges(judges, metrics);
     ScoreService::Settings settings;
     settings.submissionsPerMinute = options.perMinute;
     settings.gamePage = options.gamePage;
     std::unique_ptr<ScoreService> service;
     try {
-        service = std::make_unique<ScoreService>(*store, judges, settings);
+        service = std::make_unique<ScoreService>(*store, meteredJudges, settings);
     } catch (const SqlConnection::Failure& failure) {
         std::fprintf(stderr, "%s: %s\n", options.program.c_str(), failure.what());
         return 1;
     }
-    ScoreServer server(*service, settings.largestReplay, threads, options.webFolder,
-                       options.gamePage);
+    ScoreServer::Settings serving;
+    serving.largestReplay = settings.largestReplay;
+    serving.connections = options.connections;
+    serving.connectionsPerClient = options.connectionsPerClient;
+    serving.request = std::chrono::seconds(options.requestSeconds);
+    serving.answer = std::chrono::seconds(options.requestSeconds);
+    serving.trustedProxies = options.trustedProxies;
+    serving.webFolder = options.webFolder;
+    serving.gamePage = options.gamePage;
+    serving.publicUrl = options.publicUrl;
+    serving.verifiers = options.workers;
+    serving.verifiersBusy = [&judges] { return judges.running(); };
+    ScoreServer server(*service, metrics, serving);
     std::string problem;
     if (!server.bind(options.host, options.port, &problem)) {
         std::fprintf(stderr, "%s: %s\n", options.program.c_str(), problem.c_str());

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <future>
 #include <map>
+#include <regex>
 
 using nlohmann::json;
 
@@ -150,10 +151,13 @@ TEST_P(ServerApiTest, GoldenReplaysRankWithTheScoresVerifyPrints) {
     EXPECT_NE(page->body.find("<td>crash</td>"), std::string::npos) << page->body;
     EXPECT_NE(page->body.find("/v1/games/" + std::to_string(ids["second"]) + "/replay"),
               std::string::npos);
-    // The two games quit are the log's only lines.
-    const std::string log = server->errorLines(2);
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
-    EXPECT_NE(log.find("422 the game was neither won nor lost"), std::string::npos) << log;
+    // Each request is a line of the log: the three ranked without a reason, the two quit with
+    // theirs.
+    const std::string log = server->errorLines(5);
+    EXPECT_NE(log.find("127.0.0.1 \"POST /v1/games\" 201 "), std::string::npos) << log;
+    EXPECT_FALSE(std::regex_search(log, std::regex(R"( 201 [0-9.]+ ms: )"))) << log;
+    EXPECT_NE(log.find("422"), std::string::npos) << log;
+    EXPECT_NE(log.find("the game was neither won nor lost"), std::string::npos) << log;
 }
 
 // A replay that is not one the server can rank is refused with 422 and says why; the game it
@@ -209,10 +213,11 @@ TEST_P(ServerApiTest, ReplaysThatDoNotVerifyAreRefusedWithTheirReason) {
     const auto listed = server->client().Get("/v1/scores");
     ASSERT_TRUE(listed);
     EXPECT_TRUE(body(listed).at("scores").empty());
-    // Each refusal is one line of the log.
-    const std::string log = server->errorLines(5);
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5) << log;
-    EXPECT_NE(log.find("422 the state after frame 120 differs"), std::string::npos) << log;
+    // Each request is one line of the log, a refusal with its reason.
+    const std::string log = server->errorLines(6);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << log;
+    EXPECT_NE(log.find("\"POST /v1/games\" 422 "), std::string::npos) << log;
+    EXPECT_NE(log.find(": the state after frame 120 differs"), std::string::npos) << log;
 }
 
 // A million one-byte frames and a file of many megabytes cost the server little: the first is
@@ -527,12 +532,17 @@ TEST_P(ServerApiTest, ThePageLinksEachGameToTheBrowserBuild) {
     EXPECT_EQ(game->status, 200);
     EXPECT_EQ(game->body, "<title>the game</title>");
 
-    // A page elsewhere gets the replay's whole address.
-    auto elsewhere = start({"--rate", "0", "--game-page", "https://example.org/kestrion.html"});
-    EXPECT_NE(elsewhere->client().Get("/")->body.find(
-                  "https://example.org/kestrion.html?replay=http%3A%2F%2F127.0.0.1%3A" +
-                  std::to_string(elsewhere->port) + "%2Fv1%2Fgames%2F1%2Freplay"),
-              std::string::npos);
+    // A page elsewhere gets the replay's whole address: the server's public one, whatever Host
+    // a request names.
+    auto elsewhere = start({"--rate", "0", "--game-page", "https://example.org/kestrion.html",
+                            "--public-url", "https://scores.example.org/kestrion/"});
+    const auto forged = elsewhere->client().Get("/", {{"Host", "evil.example.com"}});
+    ASSERT_TRUE(forged);
+    EXPECT_NE(forged->body.find("https://example.org/kestrion.html?replay=https%3A%2F%2Fscores."
+                                "example.org%2Fkestrion%2Fv1%2Fgames%2F1%2Freplay"),
+              std::string::npos)
+        << forged->body;
+    EXPECT_EQ(forged->body.find("evil"), std::string::npos) << forged->body;
 }
 
 // A copy of a ranked game in other bytes is refused naming the entry it copies: its header changed,
