@@ -154,6 +154,7 @@ describe(`the page in ${engine.name}`, () => {
     page.on('pageerror', (e) => errors.push(e.message));
     await page.addInitScript(instrument, withPad);
     await page.goto(server.url + 'kestrion.html');
+    await startPlaywrightPage(page, patience);
     await page.waitForFunction(() => window.kestrionStats().gameFrames >= 3, null,
       { timeout: patience, polling: 50 });
     return { context, page, errors };
