@@ -53,6 +53,8 @@ test('the display picks a larger font as the canvas grows, and its corners stay 
       await page.goto(server.url + 'kestrion.html');
       await startPlaywrightPage(page, patience);
       await page.waitForFunction(() => window.kestrionStats().gameFrames >= 3, null, { timeout: patience });
+      // Paused, the game draws its picture again at each new size, and no enemy crashes meanwhile.
+      await page.keyboard.press('p');
       for (const { side, font: name, linePixels } of sizes) {
         await page.evaluate((s) => {
           const stage = document.getElementById('stage').style;
@@ -95,15 +97,16 @@ function sunExtent(png, box, ratio) {
     const [r, g, b] = [image.data[i], image.data[i + 1], image.data[i + 2]];
     return r > 150 && r > b + 80 && g > 40;
   };
+  // The disc's pixels either way from the centre, across gaps of a few (the crosshair's stroke; a
+  // planet elsewhere on the row is not the sun).
   const run = (at) => {
-    let first = null;
-    let last = null;
-    for (let d = -300 * ratio; d <= 300 * ratio; ++d) {
-      if (!at(d)) continue;
-      if (first === null) first = d;
-      last = d;
-    }
-    return first === null ? 0 : last - first + 1;
+    const gap = 4 * ratio; // pixels: the crosshair's stroke is narrower
+    const reach = (step) => {
+      let last = 0;
+      for (let d = step; Math.abs(d - last) <= gap; d += step) if (at(d)) last = d;
+      return Math.abs(last);
+    };
+    return reach(1) + reach(-1) + 1;
   };
   return {
     width: run((d) => cx + d >= 0 && cx + d < image.width && sun(cx + d, cy + off)),
@@ -122,6 +125,8 @@ test('at 1280 x 720 on a screen of twice the density the canvas fills the window
     await page.goto(server.url + 'kestrion.html');
     await startPlaywrightPage(page, patience);
     await page.waitForFunction(() => window.kestrionStats().gameFrames >= 3, null, { timeout: patience });
+    // Paused with the sun ahead, the game draws its picture again at each new size.
+    await page.keyboard.press('p');
     const measure = () => page.evaluate(() => {
       const canvas = document.getElementById('canvas');
       const box = canvas.getBoundingClientRect();
