@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 const { startServer } = require('./server');
+const { startPlaywrightPage } = require('./engines');
 const rules = require('../../web/controls.js');
 
 const webDir = process.env.KESTRION_WEB_DIR || path.resolve(__dirname, '../../build-web');
