@@ -5,6 +5,7 @@
 #include "app/GameLauncher.h"
 #include "app/GlutWindow.h"
 #include "app/SceneView.h"
+#include "hud/ScorePanel.h"
 #include "objects/Photon.h"
 #include "objects/PlayerShip.h"
 #include "web/BitmapFont.h"
@@ -123,13 +124,40 @@ void glutMainLoop() {
     WebFrameLoop::run();
 }
 
-// Read by the page for its frame-rate figures.
+// GLUT's clock and timers stand still while the game is held (WebFrameLoop::held).
+int glutGet(GLenum what) {
+    switch (what) {
+    case GLUT_ELAPSED_TIME:
+        return WebFrameLoop::elapsedMilliseconds();
+    case GLUT_WINDOW_WIDTH:
+    case GLUT_SCREEN_WIDTH:
+        return EM_ASM_INT({ return Module['canvas'].width; });
+    case GLUT_WINDOW_HEIGHT:
+    case GLUT_SCREEN_HEIGHT:
+        return EM_ASM_INT({ return Module['canvas'].height; });
+    default:
+        return 0;
+    }
+}
+
+void glutTimerFunc(unsigned int milliseconds, void (*func)(int), int value) {
+    WebFrameLoop::after(milliseconds, func, value);
+}
+
+// Read by the page for its frame-rate figures: the frames the game played and their main-thread
+// time.
 EMSCRIPTEN_KEEPALIVE unsigned kestrionFrames() {
     return WebFrameLoop::frames;
 }
 
 EMSCRIPTEN_KEEPALIVE double kestrionBusyMilliseconds() {
     return WebFrameLoop::busyMilliseconds;
+}
+
+// The game's time of play, milliseconds, as its clock shows it; 0 before the game is built.
+EMSCRIPTEN_KEEPALIVE double kestrionPlayMilliseconds() {
+    const ScorePanel* panel = GameLauncher::score();
+    return panel == nullptr ? 0.0 : static_cast<double>(panel->score().milliseconds());
 }
 
 // The page's touch controls and gamepads press the game's actions here (index: the action's place
@@ -168,6 +196,19 @@ EMSCRIPTEN_KEEPALIVE int kestrionPlayerPhotons() {
         if (o->alive && o->type() == photonType && static_cast<Photon*>(o)->owner == view->player)
             ++count;
     return count;
+}
+
+// The game waits on the page's title card until the player's first click, tap, key or pad button:
+// browsers let sound start only after such a gesture, and a game (or a replay) whose clock ran
+// behind the card would be lost before it was seen. Keys that reached the game meanwhile are
+// dropped; a game the page paused meanwhile goes on.
+EMSCRIPTEN_KEEPALIVE void kestrionBegin() {
+    if (!WebFrameLoop::held)
+        return;
+    if (GlutWindow::instance != nullptr)
+        GlutWindow::instance->clearKeys();
+    WebFrameLoop::release();
+    GameLauncher::resume();
 }
 
 // The page pauses the game when its tab is hidden or it loses the focus, and a click on the canvas

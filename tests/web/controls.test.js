@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 const { startServer } = require('./server');
+const { startPlaywrightPage } = require('./engines');
 const rules = require('../../web/controls.js');
 
 const webDir = process.env.KESTRION_WEB_DIR || path.resolve(__dirname, '../../build-web');
@@ -154,6 +155,7 @@ describe(`the page in ${engine.name}`, () => {
     page.on('pageerror', (e) => errors.push(e.message));
     await page.addInitScript(instrument, withPad);
     await page.goto(server.url + 'kestrion.html');
+    await startPlaywrightPage(page, patience);
     await page.waitForFunction(() => window.kestrionStats().gameFrames >= 3, null,
       { timeout: patience, polling: 50 });
     return { context, page, errors };

@@ -18,7 +18,8 @@ const { size, pixelsOfPng, cropPng } = require('./canvas');
 const engineNames = ['chromium', 'firefox', 'webkit'];
 const patience = 60000; // ms to wait for a state under a loaded machine; no figure is asserted
 const launchPatience = 180000; // ms for a browser to start while other builds load the machine
-const viewport = { width: 900, height: 900 }; // CSS pixels: the page and its 400 x 400 canvas fit
+const viewport = { width: 900, height: 900 }; // CSS pixels
+const pinnedSide = 400; // CSS pixels of the canvas the checks read, unless a page asks to fill
 
 const paths = {
   chromium: process.env.KESTRION_CHROMIUM || '/usr/bin/chromium',
@@ -88,6 +89,7 @@ async function openLikePage(native, url, { canvasPng, close }) {
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     // Firefox's BiDi keyboard knows space only as ' ', which is also what the checks press.
     press: (key) => page.keyboard.press(key),
+    click: (x, y) => page.mouse.click(x, y),
     canvasPng,
     errors: async () => errors,
     reload: () => page.reload(),
@@ -163,7 +165,7 @@ function driverAnswers(url) {
 }
 
 async function launchWebKit(env) {
-  const { Builder, Key } = require('selenium-webdriver');
+  const { Builder, Key, Origin } = require('selenium-webdriver');
   const port = await freePort();
   const url = `http://127.0.0.1:${port}`;
   const driverProcess = spawn(paths.webkitDriver, [`--port=${port}`], { env, stdio: 'ignore' });
@@ -213,6 +215,10 @@ async function launchWebKit(env) {
           const k = keys[key] || key;
           await driver.actions().keyDown(k).keyUp(k).perform();
         },
+        async click(x, y) {
+          await driver.actions()
+            .move({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT }).click().perform();
+        },
         // The canvas's own element screenshot has black rows at its top: crop the window's instead.
         async canvasPng() {
           const r = await evaluate(() => {
@@ -251,8 +257,14 @@ class Game {
 
   evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
   press(key) { return this.page.press(key); }
+  // A click at a point of the page, in CSS pixels from the window's top left.
+  click(x, y) { return this.page.click(x, y); }
   errors() { return this.page.errors(); }
-  reload() { return this.page.reload(); }
+  // The page loaded again, and started again when it was opened started.
+  async reload() {
+    await this.page.reload();
+    if (this.started) await this.start();
+  }
   close() { return this.page.close(); }
 
   async canvasPixels() { return pixelsOfPng(await this.page.canvasPng()); }
@@ -270,6 +282,28 @@ class Game {
     }
   }
 
+  waitForTitleCard() {
+    return this.waitFor(() => {
+      const card = document.getElementById('overlay');
+      return !card.hidden && card.classList.contains('title-card');
+    }, null, 'the title card');
+  }
+
+  // Past the title card, as a player gets there: a key (by its name), or a click on the card.
+  async start(by = 'Enter') {
+    await this.waitForTitleCard();
+    if (by !== 'click') {
+      await this.press(by);
+    } else {
+      const box = await this.evaluate(() => {
+        const r = document.getElementById('overlay').getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+      });
+      await this.click(box.x, box.y);
+    }
+    await this.waitFor(() => document.getElementById('overlay').hidden, null, 'the title card to go');
+  }
+
   waitForGameFrames(count) {
     return this.waitFor((n) => window.kestrionStats && window.kestrionStats().gameFrames >= n, count,
       `${count} game frames`);
@@ -284,8 +318,17 @@ class Game {
   }
 }
 
+// The canvas the checks read pixel by pixel: 400 x 400, whatever the window.
+function pinStage(side) {
+  const style = document.createElement('style');
+  style.textContent = `#stage { width: ${side}px !important; height: ${side}px !important; }`;
+  document.head.appendChild(style);
+}
+
 // A browser of the engine with a server of webDir's files. openGame opens kestrion.html in a fresh
 // page; `prelude` (a function) runs in the page before its own scripts, `query` adds to the URL.
+// The page's canvas is pinned to 400 x 400 CSS pixels unless `fill` lets it fill the window, and
+// the game is started past its title card with a key unless `start` is false.
 // With keepProfile, Chromium keeps one profile for all its pages, in the session's private home;
 // mounts serves more folders under prefixes of their own ({'/golden/': folder}).
 async function openSession(engine, webDir, { keepProfile = false, mounts = {} } = {}) {
@@ -304,15 +347,19 @@ async function openSession(engine, webDir, { keepProfile = false, mounts = {} } 
   return {
     engine,
     server,
-    async openGame({ prelude, query } = {}) {
+    async openGame({ prelude, query, fill = false, start = true } = {}) {
       const scripts = [];
       if (engine === 'webkit') scripts.push(`(${hookPageErrors})();`);
+      if (!fill) scripts.push(`(${pinStage})(${pinnedSide});`);
       if (prelude) scripts.push(`(${prelude})();`);
       const params = new URLSearchParams(query || '');
       if (scripts.length) params.set('prelude', server.addPrelude(scripts.join('\n')));
       const search = params.toString();
       const page = await browser.open(server.url + 'kestrion.html' + (search ? '?' + search : ''));
-      return new Game(engine, page);
+      const game = new Game(engine, page);
+      game.started = start;
+      if (start) await game.start();
+      return game;
     },
     async close() {
       try {
@@ -325,4 +372,14 @@ async function openSession(engine, webDir, { keepProfile = false, mounts = {} } 
   };
 }
 
-module.exports = { engineNames, selectedEngines, openSession, patience, sleep };
+// A Playwright page (of the checks that drive Chromium alone) past the game's title card, by a
+// click on it.
+async function startPlaywrightPage(page, timeout = patience) {
+  await page.waitForFunction(() => document.getElementById('overlay').classList.contains('title-card'),
+    null, { timeout, polling: 50 });
+  await page.locator('#overlay').click();
+  await page.waitForFunction(() => document.getElementById('overlay').hidden, null,
+    { timeout, polling: 50 });
+}
+
+module.exports = { engineNames, selectedEngines, openSession, startPlaywrightPage, patience, sleep };

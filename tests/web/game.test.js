@@ -146,9 +146,11 @@ for (const engine of selectedEngines()) {
         await game.close();
       });
 
+    // Its diagnostic line goes to the console; the page names it only as what stopped the game.
     test('without ship.geo the page shows "ship.geo not found" and the game stops',
       { timeout: 2 * patience }, async () => {
         const game = await session.openGame({
+          start: false,
           prelude: () => {
             window.Module = { onRuntimeInitialized() { window.Module.FS.unlink('/ship.geo'); } };
           },
@@ -157,7 +159,9 @@ for (const engine of selectedEngines()) {
           null, 'the page to say the game stopped');
         const text = (id) => game.evaluate((i) => document.getElementById(i).textContent, id);
         assert.match(await text('status'), /ship\.geo not found/);
-        assert.match(await text('messages'), /^ship\.geo not found$/m);
+        assert.doesNotMatch(await text('messages'), /ship\.geo/);
+        assert.equal(await game.evaluate(() => document.getElementById('start').hidden), true,
+          'the title card waits for a game that has stopped');
         await game.frames(10);
         await game.press('q');
         assert.equal((await game.stats()).gameFrames, 0, 'a frame ran after the exit');
@@ -168,6 +172,7 @@ for (const engine of selectedEngines()) {
     test('a browser without WebGL gets a message instead of a broken game',
       { timeout: 2 * patience }, async () => {
         const game = await session.openGame({
+          start: false,
           prelude: () => {
             const original = HTMLCanvasElement.prototype.getContext;
             HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -186,6 +191,7 @@ for (const engine of selectedEngines()) {
     // console error must reach it, in WebKit through the page's own hook.
     test("the page's errors reach the checks", { timeout: 2 * patience }, async () => {
       const game = await session.openGame({
+        start: false,
         prelude: () => {
           setTimeout(() => { throw new Error('thrown on purpose'); });
           setTimeout(() => console.error('logged on purpose'));
@@ -232,19 +238,71 @@ for (const engine of selectedEngines()) {
         await game.close();
       });
 
+    // The game waits on its title card, its clock at 0:00 and no frame played, until the player's
+    // first key or click; the key that starts it does nothing else (space would fire). The canvas
+    // is not pinned here: it fills the window, in the window's shape, at the screen's density.
+    for (const by of [' ', 'click']) {
+      test(`the title card holds the clock at 0:00 until a ${by === ' ' ? 'key' : by}, then the ` +
+        'game runs in a canvas that fills the window', { timeout: 2 * patience }, async () => {
+        const game = await session.openGame({ fill: true, start: false });
+        await game.waitForTitleCard();
+        assert.match(await game.evaluate(() => document.getElementById('start').textContent),
+          /^Click, tap or press a key to play$/);
+        await game.frames(30);
+        const waited = await game.stats();
+        assert.equal(waited.gameFrames, 0, 'a frame was played behind the title card');
+        assert.equal(waited.playMilliseconds, 0, 'the clock ran behind the title card');
+        await game.start(by);
+        await game.waitFor(() => window.kestrionStats().playMilliseconds > 0, null, 'the clock to run');
+        assert.equal(await game.evaluate(() => window.Module._kestrionPlayerPhotons()), 0,
+          'the key that started the game fired');
+        await game.waitForGameFrames(5);
+        const fit = await game.evaluate(() => {
+          const canvas = document.getElementById('canvas');
+          const box = canvas.getBoundingClientRect();
+          return {
+            box: [box.width, box.height], buffer: [canvas.width, canvas.height],
+            window: [document.documentElement.clientWidth, window.innerHeight],
+            ratio: Math.min(2, window.devicePixelRatio),
+          };
+        });
+        const near = (a, b, within) => Math.abs(a - b) <= within;
+        assert.ok(near(fit.box[0], fit.window[0], 1) && near(fit.box[1], fit.window[1], 1),
+          `the canvas ${fit.box} does not fill the window ${fit.window}`);
+        assert.ok(fit.buffer.every((b, i) => near(b, fit.box[i] * fit.ratio, 1)),
+          `drawing buffer ${fit.buffer} for ${fit.box} CSS pixels at ${fit.ratio}`);
+        assert.deepEqual(await game.errors(), []);
+        await game.close();
+      });
+    }
+
     // The golden replays, recorded by the desktop game, end in every engine in the state they
     // ended in natively: the hash of their end record, and the score, lives and time that the
-    // desktop game's --verify tells. Played as fast as the page goes.
+    // desktop game's --verify tells. Played as fast as the page goes. The game's diagnostic lines
+    // ("Ship is destroyed") go to the console, none onto the page.
     for (const name of goldenReplays) {
       test(`the golden replay ${name} ends in the desktop game's state and score`,
         { timeout: 4 * patience }, async (t) => {
-          const game = await session.openGame({ query: { replay: `golden/${name}`, speed: '0' } });
+          const game = await session.openGame({
+            query: { replay: `golden/${name}`, speed: '0' },
+            prelude: () => {
+              const lines = (window.__kestrionConsole = []);
+              const info = console.info;
+              console.info = function (...parts) {
+                lines.push(parts.map(String).join(' '));
+                return info.apply(this, parts);
+              };
+            },
+          });
           await game.waitFor(() => window.kestrionReplay && window.kestrionReplay().done, null,
             `the replay ${name} to end`, 3 * patience);
           const replay = await game.evaluate(() => window.kestrionReplay());
           assert.equal(replay.state, recordedEnd(path.join(goldenDir, name)));
           const messages = await game.evaluate(() => document.getElementById('messages').textContent);
           assert.match(messages, new RegExp(`^${replay.frames} frames, \\d+\\.\\d{3} s of play, state ${replay.state}; score ${replay.score}, `, 'm'));
+          const consoleLines = await game.evaluate(() => window.__kestrionConsole.join('\n'));
+          if (replay.shotDown > 0) assert.match(consoleLines, /Ship is destroyed/);
+          assert.doesNotMatch(await game.evaluate(() => document.body.innerText), /Ship is destroyed/);
           const native = nativeSummary(path.join(goldenDir, name));
           if (native === null) t.skip('KESTRION_NATIVE_BINARY is not set: no desktop game to compare');
           else assert.equal(replay.line, native);

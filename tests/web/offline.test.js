@@ -58,10 +58,19 @@ async function goOffline({ session, game }) {
   await assert.rejects(fetch(session.server.url + 'kestrion.html'), 'the server still answers');
 }
 
-// Reloads the page and sees the game play: frames run, and the ship's coordinates are drawn.
+// Reloads the page and sees the game play: frames run, and the ship's coordinates are drawn. The
+// page the service worker keeps has no prelude to pin its canvas: it is pinned here, and drawn at
+// that size a few frames later.
 async function reloadAndPlay(game) {
   await game.reload();
-  await game.waitForGameFrames(3);
+  await game.evaluate(() => {
+    const stage = document.getElementById('stage').style;
+    stage.width = '400px';
+    stage.height = '400px';
+  });
+  await game.waitFor(() => document.getElementById('canvas').width === 400, null, 'a 400 pixel canvas');
+  const frames = (await game.stats()).gameFrames;
+  await game.waitForGameFrames(frames + 3);
   const pixels = await game.canvasPixels();
   assert.ok(showsText(font, pixels, '0, 0, 9', 0.55, 0.55), 'coordinates text "0, 0, 9"');
 }

@@ -8,6 +8,7 @@ const path = require('node:path');
 const { after, before, test } = require('node:test');
 const { chromium } = require('playwright-core');
 const { startServer } = require('./server');
+const { startPlaywrightPage } = require('./engines');
 
 const webDir = process.env.KESTRION_WEB_DIR || path.resolve(__dirname, '../../build-web');
 const chromiumPath = process.env.KESTRION_CHROMIUM || '/usr/bin/chromium';
@@ -17,7 +18,7 @@ let server;
 let browser;
 
 before(async () => {
-  server = await startServer(webDir);
+  server = await startServer(webDir, { '/golden/': path.resolve(__dirname, '../golden') });
   browser = await chromium.launch({
     executablePath: chromiumPath,
     headless: true,
@@ -56,6 +57,7 @@ test('a file that is no replay is named and the game stops', { timeout: patience
 test("the page's own game downloads as a replay the desktop game verifies",
   { timeout: 2 * patience }, async () => {
     const { context, page, errors } = await open('');
+    await startPlaywrightPage(page, patience);
     await page.waitForFunction(() => window.kestrionStats().gameFrames >= 200, null,
       { timeout: patience, polling: 100 });
     await page.keyboard.press(' ');
@@ -85,3 +87,17 @@ test("the page's own game downloads as a replay the desktop game verifies",
     assert.deepEqual(errors, []);
     await context.close();
   });
+
+// A replay waits on the title card too, which says what a click will do, and plays once clicked.
+test('a replay waits for the click that starts it', { timeout: 2 * patience }, async () => {
+  const { context, page, errors } = await open('?replay=golden/hunt.kreplay');
+  await page.waitForFunction(() => document.getElementById('overlay').classList.contains('title-card'),
+    null, { timeout: patience, polling: 50 });
+  assert.equal(await page.locator('#start').textContent(), 'Click, tap or press a key to watch the replay');
+  assert.equal((await page.evaluate(() => window.kestrionStats())).gameFrames, 0);
+  await startPlaywrightPage(page, patience);
+  await page.waitForFunction(() => window.kestrionStats().gameFrames >= 3, null,
+    { timeout: patience, polling: 50 });
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -189,8 +189,10 @@ test('a game played to its end is kept across a reload, and its kept replay prov
     // Its link plays it in the page (at its own pace; as fast as the page goes to see its end).
     const { page } = game.native;
     await Promise.all([page.waitForURL(/[?&]stored=kept/), page.click('#score-rows a')]);
+    await game.start();
     await game.waitForGameFrames(3);
     await page.goto(page.url() + '&speed=0');
+    await game.start();
     await game.waitFor(() => window.kestrionReplay && window.kestrionReplay().done, null,
       'the kept game to play to its end', 3 * patience);
     const replay = await game.evaluate(() => window.kestrionReplay());

@@ -9,6 +9,7 @@ const path = require('node:path');
 const { after, before, test } = require('node:test');
 const { chromium } = require('playwright-core');
 const { startServer } = require('./server');
+const { startPlaywrightPage } = require('./engines');
 const { pageProbe } = require('../../bench/web/PageProbe');
 
 const webDir = process.env.KESTRION_WEB_DIR || path.resolve(__dirname, '../../build-web');
@@ -44,6 +45,7 @@ test('every shader program is linked before the first frame, none in play',
     page.on('pageerror', (e) => errors.push(e.message));
     await page.addInitScript(pageProbe, { frameStep, hashFrames: [], lastFrame });
     await page.goto(server.url + 'kestrion.html');
+    await startPlaywrightPage(page, patience);
     await page.waitForFunction(() => window.kestrionProbe.done, null,
       { timeout: patience, polling: 100 });
     const probe = await page.evaluate(() => ({
