@@ -149,10 +149,11 @@ TEST_P(ServerLimitsTest, SlowClientsHoldOnlyTheirOwnConnections) {
             if (slow[i]->answered()) {
                 const std::string answer = slow[i]->readAnswer();
                 ++answers[RawClient::status(answer)];
-                if (RawClient::status(answer) == 503)
+                if (RawClient::status(answer) == 503) {
                     EXPECT_NE(answer.find("too many connections from your address"),
                               std::string::npos)
                         << answer;
+                }
                 done[i] = true;
             } else {
                 slow[i]->send("S");
