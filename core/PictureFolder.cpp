@@ -1,6 +1,8 @@
 // PictureFolder: where the pictures the player takes of the game (the picture key) are kept.
 #include "core/PictureFolder.h"
 
+#include "core/TimeText.h"
+
 std::string PictureFolder::path(const char* picturesDir, const char* home) {
     if (picturesDir != nullptr && picturesDir[0] == '/')
         return std::string(picturesDir) + "/Kestrion";
@@ -11,12 +13,7 @@ std::string PictureFolder::path(const char* picturesDir, const char* home) {
 
 std::string PictureFolder::name(std::time_t taken, int number) {
     // Names sort as their times do, as the replays' do.
-    const char* const timeFormat = "%Y-%m-%d_%H-%M-%S";
-    char stamp[32];
-    std::tm local{};
-    localtime_r(&taken, &local);
-    std::strftime(stamp, sizeof stamp, timeFormat, &local);
-    return std::string(stamp) + (number > 1 ? "-" + std::to_string(number) : "") + ".png";
+    return TimeText::fileStamp(taken) + (number > 1 ? "-" + std::to_string(number) : "") + ".png";
 }
 
 std::string PictureFolder::shown(const std::string& path, const char* home) {

@@ -143,13 +143,6 @@ void HudText::drawPlaced(const Placed* placed, size_t count) {
     glEnable(GL_DEPTH_TEST);
 }
 
-std::string HudText::clock(std::uint64_t milliseconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%" PRIu64 ":%02u", milliseconds / 60000,
-                  static_cast<unsigned>(milliseconds / 1000 % 60));
-    return text;
-}
-
 void HudText::flush() {
     const float outside = -1.0f; // a coordinate beyond the 0..1 view of the display
     glBegin(GL_POINTS);

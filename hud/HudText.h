@@ -34,9 +34,6 @@ public:
     };
     static void draw(const std::vector<Line>& lines);
 
-    // "m:ss" of a time of play, milliseconds.
-    static std::string clock(std::uint64_t milliseconds);
-
     // Bitmap text is queued by Mesa and otherwise drawn with the next object's texture in use,
     // which then keeps that texture's storage alive after glDeleteTextures: a leak per photon and
     // explosion. Any draw empties that queue; one point outside the view draws no pixel.

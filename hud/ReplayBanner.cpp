@@ -2,6 +2,7 @@
 // played of its whole time.
 #include "hud/ReplayBanner.h"
 
+#include "core/TimeText.h"
 #include "hud/HudLayout.h"
 #include "hud/HudText.h"
 
@@ -12,7 +13,7 @@ ReplayBanner::ReplayBanner(const std::uint64_t* played_, std::uint64_t total_, i
 
 std::string ReplayBanner::text() const {
     const std::string pace = speed > 0 ? "x" + std::to_string(speed) : "as fast as it goes";
-    return "Replay " + pace + ": " + HudText::clock(*played) + " of " + HudText::clock(total);
+    return "Replay " + pace + ": " + TimeText::clock(*played) + " of " + TimeText::clock(total);
 }
 
 void ReplayBanner::draw() {

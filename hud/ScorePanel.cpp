@@ -2,6 +2,7 @@
 // display's corners and, once the game is over, entered into the table and summed up.
 #include "hud/ScorePanel.h"
 
+#include "core/TimeText.h"
 #include "hud/HudLayout.h"
 #include "hud/HudText.h"
 #include "hud/KeyLabels.h"
@@ -58,7 +59,7 @@ std::string ScorePanel::detailLine() const {
     char line[96];
     std::snprintf(line, sizeof line, "%d shot down, %d %s left, %s", keeper.shotDown(),
                   keeper.livesLeft(), keeper.livesLeft() == 1 ? "life" : "lives",
-                  HudText::clock(keeper.milliseconds()).c_str());
+                  TimeText::clock(keeper.milliseconds()).c_str());
     return line;
 }
 
@@ -73,11 +74,11 @@ void ScorePanel::draw() {
     std::snprintf(enemies, sizeof enemies, "Enemies %d of %d", keeper.enemiesLeft(),
                   ScoreKeeper::enemyCount);
     std::snprintf(lives, sizeof lives, "Lives %d", keeper.livesLeft());
-    HudText::draw(
-        {{margin, top, score, HudText::left},
-         {1.0f - margin, top, enemies, HudText::right},
-         {margin, bottom, lives, HudText::left},
-         {1.0f - margin, bottom, "Time " + HudText::clock(keeper.milliseconds()), HudText::right}});
+    HudText::draw({{margin, top, score, HudText::left},
+                   {1.0f - margin, top, enemies, HudText::right},
+                   {margin, bottom, lives, HudText::left},
+                   {1.0f - margin, bottom, "Time " + TimeText::clock(keeper.milliseconds()),
+                    HudText::right}});
     if (!keeper.over())
         return;
 

@@ -2,6 +2,7 @@
 #include "replay/ReplayFolder.h"
 
 #include "core/StateFolder.h"
+#include "core/TimeText.h"
 
 #include "replay/ReplayFormat.h"
 
@@ -15,9 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "2026-12-16_11-42-07" and, for a second game in the same second, "-2", "-3", ...
-const char* const timeFormat = "%Y-%m-%d_%H-%M-%S";
-const size_t timeLength = 19; // characters the format makes
+// TimeText::fileStamp's "2026-12-16_11-42-07" and, for a second game in the same second, "-2",
+// "-3", ...
+const size_t timeLength = 19; // characters the stamp has
 
 } // namespace
 
@@ -72,13 +73,10 @@ std::string ReplayFolder::newReplay(const std::string& folder, std::time_t start
     for (size_t i = 0; i + room < kept.size(); ++i)
         fs::remove(fs::path(folder) / kept[i], error);
 
-    char stamp[32];
-    std::tm local{};
-    localtime_r(&start, &local);
-    std::strftime(stamp, sizeof stamp, timeFormat, &local);
-    std::string name = std::string(stamp) + ReplayFormat::extension;
+    const std::string stamp = TimeText::fileStamp(start);
+    std::string name = stamp + ReplayFormat::extension;
     for (int n = 2; fs::exists(fs::path(folder) / name, error); ++n)
-        name = std::string(stamp) + "-" + std::to_string(n) + ReplayFormat::extension;
+        name = stamp + "-" + std::to_string(n) + ReplayFormat::extension;
     return (fs::path(folder) / name).string();
 }
 

@@ -1,7 +1,9 @@
 // ScoreTable: the player's best games, kept in their state folder with the replay of each.
 #include "scores/ScoreTable.h"
 
+#include "core/SafeFile.h"
 #include "core/StateFolder.h"
+#include "core/TimeText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,15 +34,24 @@ const std::size_t longestPath = 4096;        // characters of a kept replay's pa
 const int firstRule = 1;
 const int largestRule = 1000; // a score rule beyond any this game will have
 
-// An exclusive lock on the folder's lock file for as long as it lives; nothing when it cannot be
-// had (the table is then written unlocked, as a lone game would).
+// An exclusive lock on the folder's lock file for as long as it lives. One that cannot be had says
+// why, and nothing is then written or set aside: another game may be writing the table.
 class FolderLock {
 public:
     explicit FolderLock(const std::string& path)
-        : fd(::open(path.c_str(), O_RDWR | O_CREAT, 0644)) {
-        if (fd >= 0)
-            ::flock(fd, LOCK_EX);
+        : fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        int result = fd >= 0 ? 0 : -1;
+        while (fd >= 0 && (result = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (result != 0) {
+            problem = std::strerror(errno);
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
     }
+    bool held() const { return fd >= 0; }
+    std::string problem; // why it is not held
     ~FolderLock() {
         if (fd >= 0)
             ::close(fd); // closing lets the lock go
@@ -132,15 +143,6 @@ bool parse(const std::string& text, std::vector<ScoreEntry>* entries, int* rule,
     return true;
 }
 
-std::string timeText(std::int64_t seconds, const char* format) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    char text[64] = "";
-    if (gmtime_r(&t, &parts) != nullptr)
-        std::strftime(text, sizeof text, format, &parts);
-    return text;
-}
-
 } // namespace
 
 ScoreTable::ScoreTable(const std::string& folder_)
@@ -150,12 +152,21 @@ std::string ScoreTable::folderFor(const char* stateHome, const char* home) {
     return StateFolder::path(stateHome, home);
 }
 
+// Under the lock, so that a table a finishing game has just replaced is never judged half-seen nor
+// set aside; without it, a damaged table is read as empty and left where it is.
 std::vector<ScoreEntry> ScoreTable::read(std::FILE* err) const {
     int rule = 0;
-    return read(err, &rule);
+    std::error_code error;
+    if (folder.empty() || !fs::exists(file, error))
+        return {};
+    const FolderLock lock(folder + "/scores.lock");
+    if (!lock.held() && err != nullptr)
+        std::fprintf(err, "kestrion: cannot lock the score table %s: %s\n", file.c_str(),
+                     lock.problem.c_str());
+    return read(err, &rule, lock.held());
 }
 
-std::vector<ScoreEntry> ScoreTable::read(std::FILE* err, int* rule) const {
+std::vector<ScoreEntry> ScoreTable::read(std::FILE* err, int* rule, bool locked) const {
     std::vector<ScoreEntry> entries;
     *rule = ScoreKeeper::ruleVersion;
     std::error_code error;
@@ -178,6 +189,12 @@ std::vector<ScoreEntry> ScoreTable::read(std::FILE* err, int* rule) const {
     }
     entries.clear();
     *rule = ScoreKeeper::ruleVersion;
+    if (!locked) {
+        if (err != nullptr)
+            std::fprintf(err, "kestrion: the score table %s is damaged (%s); left as it is\n",
+                         file.c_str(), why.c_str());
+        return entries;
+    }
     // Set aside, never overwritten: a player may want to mend it by hand.
     std::string aside = file + ".damaged";
     for (int n = 2; fs::exists(aside, error) && n < 1000; ++n)
@@ -208,8 +225,15 @@ int ScoreTable::enter(const ScoreEntry& entry, std::FILE* err) const {
         return 0;
     }
     const FolderLock lock(folder + "/scores.lock");
+    if (!lock.held()) {
+        if (err != nullptr)
+            std::fprintf(err,
+                         "kestrion: cannot lock the score table %s: %s; the game is not entered\n",
+                         file.c_str(), lock.problem.c_str());
+        return 0;
+    }
     int rule = 0;
-    std::vector<ScoreEntry> entries = read(err, &rule);
+    std::vector<ScoreEntry> entries = read(err, &rule, true);
     std::size_t place = 0;
     while (place < entries.size() && !entry.ranksAbove(entries[place]))
         ++place;
@@ -244,8 +268,15 @@ int ScoreTable::rescore(const Scorer& scorer, std::FILE* out) const {
     if (folder.empty() || !fs::exists(file, error))
         return 0;
     const FolderLock lock(folder + "/scores.lock");
+    if (!lock.held()) {
+        if (out != nullptr)
+            std::fprintf(
+                out, "kestrion: cannot lock the score table %s: %s; its scores stay as they are\n",
+                file.c_str(), lock.problem.c_str());
+        return 0;
+    }
     int rule = 0;
-    std::vector<ScoreEntry> entries = read(out, &rule);
+    std::vector<ScoreEntry> entries = read(out, &rule, true);
     if (rule >= ScoreKeeper::ruleVersion)
         return 0;
     int rescored = 0;
@@ -303,23 +334,12 @@ bool ScoreTable::write(const std::vector<ScoreEntry>& entries, int rule, std::FI
         json{{"version", formatVersion}, {"rule", rule}, {"scores", list}}.dump(
             2, ' ', false, json::error_handler_t::replace) +
         "\n";
-    const std::string fresh = file + ".new-" + std::to_string(::getpid());
-    bool ok = false;
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) {
-        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        // On the disk before it takes the old table's name: a crash leaves one or the other whole.
-        ok = ::fsync(fd) == 0 && ok;
-        ok = ::close(fd) == 0 && ok;
-    }
-    if (ok)
-        ok = std::rename(fresh.c_str(), file.c_str()) == 0;
-    if (!ok) {
-        if (err != nullptr)
-            std::fprintf(err, "kestrion: cannot write the score table %s: %s\n", file.c_str(),
-                         std::strerror(errno));
-        std::remove(fresh.c_str());
-    }
+    // On the disk before it takes the old table's name: a crash leaves one or the other whole.
+    std::string problem;
+    const bool ok = SafeFile::write(file, text, SafeFile::replace, &problem);
+    if (!ok && err != nullptr)
+        std::fprintf(err, "kestrion: cannot write the score table %s: %s\n", file.c_str(),
+                     problem.c_str());
     return ok;
 }
 
@@ -361,7 +381,7 @@ std::string ScoreTable::format(const std::vector<ScoreEntry>& entries) {
         olderRules = olderRules || older;
         std::snprintf(line, sizeof line, "%5d  %5d%c %9d  %3" PRIu64 ":%02u.%03u  %5d  %-16s  ",
                       ++place, e.score, older ? '*' : ' ', e.shotDown, minutes, seconds, millis,
-                      e.lives, timeText(e.date, "%Y-%m-%d %H:%M").c_str());
+                      e.lives, TimeText::date(e.date).c_str());
         text += line;
         text += e.replay.empty() ? "-" : e.replay;
         text += "\n";

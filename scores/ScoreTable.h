@@ -21,8 +21,9 @@ public:
     // not an absolute path; empty when neither it nor HOME says where.
     static std::string folderFor(const char* stateHome, const char* home);
 
-    // The entries, best first. A table that cannot be read as one is set aside under another name
-    // (never overwritten), with one line on err, and reads as empty.
+    // The entries, best first, read and judged under the table's lock. A table that cannot be read
+    // as one is set aside under another name (never overwritten), with one line on err, and reads
+    // as empty; when the lock cannot be had it is left where it is.
     std::vector<ScoreEntry> read(std::FILE* err) const;
 
     // Adds a game under a lock, so that games ending at once each add theirs. An entry that ranks
@@ -53,8 +54,9 @@ private:
     std::string file;   // the table's file in it
 
     // The entries, best first, and the rule the table was last brought to (1 for a table that
-    // names none, the current one for no table).
-    std::vector<ScoreEntry> read(std::FILE* err, int* rule) const;
+    // names none, the current one for no table); a damaged table is set aside only when locked,
+    // as the caller holds the lock.
+    std::vector<ScoreEntry> read(std::FILE* err, int* rule, bool locked) const;
     bool write(const std::vector<ScoreEntry>& entries, int rule, std::FILE* err) const;
     std::string keep(const std::string& replay, std::FILE* err) const;
 };

@@ -2,6 +2,8 @@
 // build that plays it.
 #include "server/ScorePage.h"
 
+#include "core/TimeText.h"
+
 #include <httplib.h>
 #include <openssl/evp.h>
 
@@ -42,15 +44,6 @@ std::string timeText(std::uint64_t milliseconds) {
                   static_cast<unsigned long long>(milliseconds / 60000),
                   static_cast<unsigned long long>(milliseconds / 1000 % 60),
                   static_cast<unsigned long long>(milliseconds % 1000));
-    return text;
-}
-
-std::string dateText(std::int64_t secondsSince1970) {
-    const std::time_t time = static_cast<std::time_t>(secondsSince1970);
-    std::tm parts{};
-    gmtime_r(&time, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
     return text;
 }
 
@@ -112,7 +105,7 @@ std::string ScorePage::render(const std::vector<GameEntry>& entries, const std::
                     "</td><td>" + std::to_string(entry.score) + "</td><td>" +
                     std::to_string(entry.shotDown) + "</td><td>" + timeText(entry.milliseconds) +
                     "</td><td>" + std::to_string(entry.lives) + "</td><td>" +
-                    dateText(entry.submitted) + "</td><td>";
+                    TimeText::date(entry.submitted) + "</td><td>";
             if (!gamePage.empty())
                 html +=
                     "<a href=\"" +

@@ -1,6 +1,8 @@
 // ScoreService: what the score server answers to each request, apart from HTTP itself.
 #include "server/ScoreService.h"
 
+#include "core/TimeText.h"
+
 #include "server/Digest.h"
 #include "server/PlayerName.h"
 #include "server/ScorePage.h"
@@ -23,15 +25,6 @@ double seconds(std::uint64_t milliseconds) {
 std::string secondsText(std::int64_t milliseconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", static_cast<double>(milliseconds) / 1000.0);
-    return text;
-}
-
-std::string utcTime(std::int64_t secondsSince1970) {
-    const std::time_t time = static_cast<std::time_t>(secondsSince1970);
-    std::tm parts{};
-    gmtime_r(&time, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
     return text;
 }
 
@@ -200,7 +193,7 @@ ScoreService::Reply ScoreService::scores(const std::optional<std::string>& limit
                             {"shot_down", entry.shotDown},
                             {"seconds", seconds(entry.milliseconds)},
                             {"lives", entry.lives},
-                            {"submitted", utcTime(entry.submitted)}});
+                            {"submitted", TimeText::iso(entry.submitted)}});
         return Reply(200, dump(json{{"scores", list}}));
     } catch (const SqlConnection::Failure& failure) {
         return unavailable(failure);

@@ -140,6 +140,32 @@ TEST_F(ScoreTableTest, ADamagedTableIsSetAsideAndTheGameGoesOn) {
     EXPECT_EQ(said, "");
 }
 
+// Without the table's lock nothing is written or set aside, each with one line: another game may
+// be replacing the table that very moment.
+TEST_F(ScoreTableTest, WithoutItsLockTheTableIsLeftAsItIs) {
+    const std::string damaged = "{\"scores\": [";
+    writeFile(ScoreTable::fileName, damaged);
+    fs::create_directories(folder + "/scores.lock"); // no lock file can be opened there
+    std::string said;
+    EXPECT_TRUE(read(&said).empty());
+    EXPECT_NE(said.find("cannot lock the score table"), std::string::npos) << said;
+    EXPECT_NE(said.find("left as it is"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(folder + "/scores.json.damaged")) << said;
+
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* err = open_memstream(&text, &size);
+    EXPECT_EQ(ScoreTable(folder).enter(entry(100, 1000), err), 0);
+    std::fclose(err);
+    said = std::string(text, size);
+    std::free(text);
+    EXPECT_NE(said.find("the game is not entered"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    std::ifstream in(folder + "/" + ScoreTable::fileName, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              damaged);
+}
+
 // Games ending at once each add their entry: without the lock one game's table would replace the
 // other's. Each process enters five games of its own scores.
 TEST_F(ScoreTableTest, GamesEndingAtOnceLoseNoEntry) {

@@ -103,9 +103,10 @@
   const two = (n) => String(n).padStart(2, '0');
 
   function dateText(seconds) {
+    // In UTC, as `kestrion --scores` and the score server show it.
     const d = new Date(seconds * 1000);
-    return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())} ` +
-      `${two(d.getHours())}:${two(d.getMinutes())}`;
+    return `${d.getUTCFullYear()}-${two(d.getUTCMonth() + 1)}-${two(d.getUTCDate())} ` +
+      `${two(d.getUTCHours())}:${two(d.getUTCMinutes())}`;
   }
 
   function timeText(ms) {

@@ -15,6 +15,10 @@ echo "Depends: $depends"
 for needed in "kestrion (= $(dpkg-deb -f "$gamedeb" Version))" libsqlite3 libpq5 libssl3 libcpp-httplib; do
     [[ $depends == *"$needed"* ]] || { echo "FAIL: Depends lacks $needed"; fail=1; }
 done
+# The server plays replays with the simulation alone: no sound, pad or image library of its own.
+for unneeded in libopenal libsdl2 libpng; do
+    [[ $depends != *"$unneeded"* ]] || { echo "FAIL: Depends names $unneeded"; fail=1; }
+done
 [[ $(dpkg-deb -f "$deb" Section) == net ]] || { echo "FAIL: section is not net"; fail=1; }
 
 listing=$(dpkg-deb -c "$deb" | awk '{print $6}')

@@ -125,7 +125,7 @@ TEST(ProxyTest, BehindNginxTheClientIsTheOneNginxSaw) {
     ASSERT_TRUE(nginx.running()) << nginx.errors();
 
     // A player at 127.0.0.2 who claims to be someone else.
-    const std::string hunt = ReplayFiles::golden("hunt");
+    const std::string hunt = ReplayFiles::ended(1);
     const auto post = [&](const std::string& replay, const std::string& forged) {
         RawClient player(nginx.port, "127.0.0.2");
         return player.sendBody("POST /v1/games?name=Ada HTTP/1.1\r\nHost: scores\r\nConnection: "

@@ -98,7 +98,9 @@ TEST_P(RuleRescoreTest, StoredGamesOfAnOlderRuleAreWorkedOutAgainAtStart) {
                         "does not verify again (game 3: "),
               std::string::npos)
         << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    // Beside it, the one line of the games signed at start: the stored bytes that are no replay.
+    EXPECT_NE(said.find("entry 3 is no longer a readable replay"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
 
     const auto listed = server->client().Get("/v1/scores");
     ASSERT_TRUE(listed);

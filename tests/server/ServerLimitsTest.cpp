@@ -109,7 +109,7 @@ TEST_P(ServerLimitsTest, HostileBodiesAreRefusedAsTheyArrive) {
         EXPECT_NE(answer.find("Connection: close"), std::string::npos) << c.name << ": " << answer;
         EXPECT_LT(peakResident(*server), largestResident) << c.name;
     }
-    const auto accepted = server->client().Post("/v1/games?name=after", ReplayFiles::golden("hunt"),
+    const auto accepted = server->client().Post("/v1/games?name=after", ReplayFiles::ended(1),
                                                 "application/octet-stream");
     ASSERT_TRUE(accepted);
     EXPECT_EQ(accepted->status, 201) << accepted->body;
@@ -178,7 +178,7 @@ TEST_P(ServerLimitsTest, OperatorsSeeEachRequestHealthAndMetrics) {
     auto server = start({"--rate", "0", "--public-url", "https://scores.example.org"});
     ASSERT_EQ(
         server->client()
-            .Post("/v1/games?name=Ada", ReplayFiles::golden("hunt"), "application/octet-stream")
+            .Post("/v1/games?name=Ada", ReplayFiles::ended(1), "application/octet-stream")
             ->status,
         201);
     const auto page = server->client().Get("/", {{"Host", "evil.example.com"}});
@@ -240,7 +240,7 @@ TEST_P(ServerLimitsTest, OperatorsSeeEachRequestHealthAndMetrics) {
 // The client's address is the one a trusted proxy names, and the limit on submissions counts it;
 // anyone else's X-Forwarded-For is ignored.
 TEST_P(ServerLimitsTest, OnlyATrustedProxyNamesTheClient) {
-    const std::string hunt = ReplayFiles::golden("hunt");
+    const std::string hunt = ReplayFiles::ended(1);
     const std::string crash = ReplayFiles::golden("crash");
     auto proxied = start({"--rate", "1", "--trusted-proxy", "127.0.0.1"});
     const auto from = [&proxied](const std::string& forwarded, const std::string& replay) {
