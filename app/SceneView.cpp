@@ -4,6 +4,7 @@
 #include "core/HitCandidates.h"
 #include "core/ObjectType.h"
 #include "core/SpaceObject.h"
+#include "hud/GlStateScope.h"
 #include "hud/HudText.h"
 #include "hud/Overlay.h"
 #include "objects/EnemyShip.h"
@@ -19,7 +20,7 @@
 SceneView::SceneView(int width, int height, const char*) : sceneRoot(nullptr), player(nullptr) {
     project(width, height);
     glShadeModel(GL_SMOOTH);
-    glEnable(GL_DEPTH_TEST);
+    GlStateScope::standScene();
     glEnable(GL_DITHER);
 }
 
@@ -163,19 +164,10 @@ void SceneView::drawFrame() {
 }
 
 void SceneView::drawOverlays() {
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0.0, 1.0, 0.0, 1.0);
+    const GlStateScope flat(GlStateScope::overlayMatrices);
     for (Overlay* overlay : overlays)
         overlay->draw();
     HudText::flush();
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
 }
 
 void SceneView::sweepDead() {

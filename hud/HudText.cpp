@@ -2,6 +2,8 @@
 // grows with the window.
 #include "hud/HudText.h"
 
+#include "hud/GlStateScope.h"
+
 #include <GL/glut.h>
 
 // After the standard header, whose macros it uses.
@@ -120,19 +122,20 @@ void HudText::drawPlaced(const Placed* placed, size_t count) {
     const float padY = 1.0f / height; // pixels over the window's height
     const float backingAlpha = 0.7f;  // dark enough to read white on the sun's glare
 
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.0f, 0.0f, 0.0f, backingAlpha);
-    glBegin(GL_QUADS);
-    for (const Placed* p = placed; p != placed + count; ++p) {
-        glVertex2f(p->left - padX, p->bottom - padY);
-        glVertex2f(p->right + padX, p->bottom - padY);
-        glVertex2f(p->right + padX, p->top + padY);
-        glVertex2f(p->left - padX, p->top + padY);
+    const GlStateScope overScene({{GlStateScope::depthTest, false}});
+    {
+        const GlStateScope backing({{GlStateScope::blend, true}});
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(0.0f, 0.0f, 0.0f, backingAlpha);
+        glBegin(GL_QUADS);
+        for (const Placed* p = placed; p != placed + count; ++p) {
+            glVertex2f(p->left - padX, p->bottom - padY);
+            glVertex2f(p->right + padX, p->bottom - padY);
+            glVertex2f(p->right + padX, p->top + padY);
+            glVertex2f(p->left - padX, p->top + padY);
+        }
+        glEnd();
     }
-    glEnd();
-    glDisable(GL_BLEND);
     glColor3f(1.0f, 1.0f, 1.0f);
     for (const Placed* p = placed; p != placed + count; ++p) {
         glRasterPos2f(p->left, p->baseline);
@@ -140,7 +143,6 @@ void HudText::drawPlaced(const Placed* placed, size_t count) {
         // a draw each.
         glutBitmapString(chosen, reinterpret_cast<const unsigned char*>(p->text.c_str()));
     }
-    glEnable(GL_DEPTH_TEST);
 }
 
 void HudText::flush() {

@@ -3,6 +3,7 @@
 // seconds of a game which key shows the help.
 #include "hud/ScreenNotes.h"
 
+#include "hud/GlStateScope.h"
 #include "hud/HudLayout.h"
 #include "hud/HudText.h"
 #include "hud/MessageArea.h"
@@ -117,18 +118,17 @@ void ScreenNotes::draw() {
     if (help && MessageArea::freeFor(MessageArea::help)) {
         // The paused picture stays, dimmed under the keys so that they are all that reads.
         const float dimming = 0.75f; // opacity of the black laid over it
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glColor4f(0.0f, 0.0f, 0.0f, dimming);
-        glBegin(GL_QUADS);
-        glVertex2f(0.0f, 0.0f);
-        glVertex2f(1.0f, 0.0f);
-        glVertex2f(1.0f, 1.0f);
-        glVertex2f(0.0f, 1.0f);
-        glEnd();
-        glDisable(GL_BLEND);
-        glEnable(GL_DEPTH_TEST);
+        {
+            const GlStateScope dim({{GlStateScope::depthTest, false}, {GlStateScope::blend, true}});
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glColor4f(0.0f, 0.0f, 0.0f, dimming);
+            glBegin(GL_QUADS);
+            glVertex2f(0.0f, 0.0f);
+            glVertex2f(1.0f, 0.0f);
+            glVertex2f(1.0f, 1.0f);
+            glVertex2f(0.0f, 1.0f);
+            glEnd();
+        }
         std::vector<HudText::Line> shown;
         for (const Placed& piece : helpLayout(settings))
             shown.push_back({piece.x, piece.y, piece.text, HudText::left});

@@ -2,6 +2,7 @@
 #include "objects/PlayerShip.h"
 
 #include "app/GlutWindow.h"
+#include "hud/GlStateScope.h"
 #include "hud/HudLayout.h"
 #include "hud/HudText.h"
 #include "hud/KeyLabels.h"
@@ -11,7 +12,6 @@
 #include "objects/ShipFlight.h"
 #include "settings/Actions.h"
 
-#include <GL/glu.h>
 #include <GL/glut.h>
 
 #include <cstdio>
@@ -127,13 +127,7 @@ void PlayerShip::control(GlutWindow* window) {
 }
 
 void PlayerShip::draw() {
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0.0, 1.0, 0.0, 1.0);
+    const GlStateScope flat(GlStateScope::overlayMatrices);
 
     // The help hides everything under it; the death lines give way to a message of higher
     // precedence (a won round's summary, a note, the help), which says what they would.
@@ -146,15 +140,16 @@ void PlayerShip::draw() {
     } else if (alive) {
         const float x = HudLayout::crosshairX, y = HudLayout::crosshairY;
         const float reach = HudLayout::crosshairReach;
-        glDisable(GL_DEPTH_TEST);
-        glColor3f(1.0f, 1.0f, 1.0f);
-        glBegin(GL_LINES);
-        glVertex2f(x - reach, y);
-        glVertex2f(x + reach, y);
-        glVertex2f(x, y - reach);
-        glVertex2f(x, y + reach);
-        glEnd();
-        glEnable(GL_DEPTH_TEST);
+        {
+            const GlStateScope overScene({{GlStateScope::depthTest, false}});
+            glColor3f(1.0f, 1.0f, 1.0f);
+            glBegin(GL_LINES);
+            glVertex2f(x - reach, y);
+            glVertex2f(x + reach, y);
+            glVertex2f(x, y - reach);
+            glVertex2f(x, y + reach);
+            glEnd();
+        }
         // snprintf cuts a line of huge coordinates at the buffer instead of writing past it.
         std::snprintf(line, sizeof line, "%1.0f, %1.0f, %1.0f", position.x, position.y, position.z);
         HudText::draw(HudLayout::coordinatesX, HudLayout::coordinatesY, line);
@@ -176,8 +171,4 @@ void PlayerShip::draw() {
     if (paused && holder != MessageArea::help)
         HudText::draw(HudLayout::pausedX, HudLayout::pausedY, "Paused");
     HudText::flush();
-
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
 }

@@ -74,17 +74,6 @@ protected:
                 n += a.white(x, y) != b.white(x, y) ? 1 : 0;
         return n;
     }
-    // Pixels of the middle third that got brighter by more than 60 in sum of the channels.
-    static int brighterPixels(const Image& before, const Image& after) {
-        int n = 0;
-        for (int y = after.height / 3; y < after.height * 2 / 3; ++y)
-            for (int x = after.width / 3; x < after.width * 2 / 3; ++x) {
-                const unsigned char* a = before.at(x, y);
-                const unsigned char* b = after.at(x, y);
-                n += (b[0] + b[1] + b[2]) - (a[0] + a[1] + a[2]) > 60 ? 1 : 0;
-            }
-        return n;
-    }
 };
 
 TEST_F(EndToEndTest, StartShowsTitleCrosshairCoordinatesAndTheSunAhead) {
@@ -173,19 +162,19 @@ TEST_F(EndToEndTest, CoordinatesChangeAsTheShipFlies) {
     ASSERT_GT(whiteIn(start, digit), 5);
     press("q", 20);
     // Thrust along the drift and the sun's pull carry the ship from z = 9 towards 8.
-    bool changed = false;
+    // The wait is long for a loaded machine, whose frames come slowly; it ends at the change.
     int mostChanged = 0;
-    const auto giveUp = Clock::now() + std::chrono::seconds(12);
-    while (!changed && Clock::now() < giveUp) {
-        pause(250);
-        const Image now = screenshot();
-        // Only while the ship is alive does the display show the coordinates.
-        if (now.width != start.width || now.height != start.height || crosshairArms(now) != 4)
-            continue;
-        const int difference = whiteDifference(start, now, digit);
-        mostChanged = std::max(mostChanged, difference);
-        changed = difference >= 6 && whiteIn(now, text) > 25;
-    }
+    const bool changed = waitUntil(
+        [&] {
+            const Image now = screenshot();
+            // Only while the ship is alive does the display show the coordinates.
+            if (now.width != start.width || now.height != start.height || crosshairArms(now) != 4)
+                return false;
+            const int difference = whiteDifference(start, now, digit);
+            mostChanged = std::max(mostChanged, difference);
+            return difference >= 6 && whiteIn(now, text) > 25;
+        },
+        40);
     EXPECT_TRUE(changed) << "the z coordinate never changed; at most " << mostChanged
                          << " pixels of its digit did";
 }
@@ -211,27 +200,6 @@ TEST_F(EndToEndTest, AMissingModelFileEndsTheGameWithOneLineAndStatusZero) {
 } // namespace
 
 namespace {
-
-// The program's exit status and what it wrote, run with no X display at all.
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
-ProgramRun runWithoutDisplay(const std::string& arguments, const std::string& scratch) {
-    const std::string out = scratch + "/out.txt", err = scratch + "/err.txt";
-    const int raw = std::system(("env -u DISPLAY timeout 10 " + std::string(KESTRION_BINARY) + " " +
-                                 arguments + " >" + out + " 2>" + err)
-                                    .c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    auto read = [](const std::string& path) {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    run.out = read(out);
-    run.err = read(err);
-    return run;
-}
 
 // Asks the window, as a window manager's close button does, to close (WM_DELETE_WINDOW).
 bool requestClose(const std::string& windowId) {
@@ -272,29 +240,27 @@ std::pair<int, int> warmExtent(const Image& shot, int cx, int cy, int reach) {
 }
 
 TEST(CommandLineEndToEndTest, HelpVersionAndUnknownOptionsNeedNoDisplay) {
-    char pattern[] = "/tmp/kestrion-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string scratch = pattern;
+    const ScratchFolder folder("cli");
+    ASSERT_FALSE(folder.path.empty());
+    const std::string& scratch = folder.path;
 
-    const ProgramRun help = runWithoutDisplay("--help", scratch);
+    // With no state folder given, runToEnd runs the program with no X display at all.
+    const ProgramRun help = runToEnd("--help", scratch);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: kestrion", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--version"), std::string::npos);
     EXPECT_EQ(help.err, "");
 
-    const ProgramRun version = runWithoutDisplay("--version", scratch);
+    const ProgramRun version = runToEnd("--version", scratch);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("kestrion ", 0), 0u) << version.out;
     EXPECT_EQ(version.err, "");
 
-    const ProgramRun unknown = runWithoutDisplay("--fly-me-to-the-moon", scratch);
+    const ProgramRun unknown = runToEnd("--fly-me-to-the-moon", scratch);
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.out, "");
     EXPECT_EQ(unknown.err,
               "kestrion: unknown option '--fly-me-to-the-moon'; try 'kestrion --help'\n");
-
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
 }
 
 // Both ways out end the game with status 0, and in a sanitizer build without a report on the way:
@@ -323,20 +289,12 @@ TEST_F(EndToEndTest, F11TogglesFullScreenAndBack) {
     int screenWidth = 0, screenHeight = 0;
     screen >> screenWidth >> screenHeight;
     ASSERT_GT(screenWidth, 400);
-    auto sizeBecomes = [&](const std::string& size) {
-        const auto giveUp = Clock::now() + std::chrono::seconds(10);
-        while (Clock::now() < giveUp) {
-            if (geometryOf(window).rfind(size + "+", 0) == 0)
-                return true;
-            pause(100);
-        }
-        return false;
-    };
     press("F11");
-    EXPECT_TRUE(sizeBecomes(std::to_string(screenWidth) + "x" + std::to_string(screenHeight)))
+    EXPECT_TRUE(geometryBecomes(window, std::to_string(screenWidth) + "x" +
+                                            std::to_string(screenHeight) + "+"))
         << geometryOf(window);
     press("F11");
-    EXPECT_TRUE(sizeBecomes("400x400")) << geometryOf(window);
+    EXPECT_TRUE(geometryBecomes(window, "400x400+")) << geometryOf(window);
     EXPECT_FALSE(game->waitForExit(0)) << "the game ended";
 }
 
@@ -344,9 +302,7 @@ TEST_F(EndToEndTest, AWideWindowKeepsTheSunRoundAndTheDisplayInPlace) {
     ASSERT_NO_FATAL_FAILURE(startGame(20, 600));
     output("xdotool windowsize " + window + " 800 400");
     area = "800x400+20+600";
-    const auto giveUp = Clock::now() + std::chrono::seconds(10);
-    while (geometryOf(window) != area && Clock::now() < giveUp)
-        pause(100);
+    geometryBecomes(window, area);
     ASSERT_EQ(geometryOf(window), area);
     pause(500); // a few frames at the new size
     const Image shot = screenshot();
@@ -397,19 +353,6 @@ TEST_F(EndToEndTest, TheWindowReopensAsItWasLeftUnlessGeometrySaysOtherwise) {
                std::to_string(place.left) + "+" + std::to_string(place.top) +
                (place.fullScreen ? " full screen" : "");
     };
-    // Whether the window's geometry comes to start with the given one within a while.
-    auto becomes = [&](const std::string& id, const std::string& geometry) {
-        const auto giveUp = Clock::now() + std::chrono::seconds(10);
-        while (geometryOf(id).rfind(geometry, 0) != 0 && Clock::now() < giveUp)
-            pause(100);
-        return geometryOf(id).rfind(geometry, 0) == 0;
-    };
-    auto quit = [&] {
-        press("Escape");
-        ASSERT_TRUE(game->waitForExit(20000)) << "the game kept running";
-        EXPECT_EQ(WEXITSTATUS(game->status), 0) << game->errors();
-        window.clear();
-    };
     std::istringstream screen(output("xdotool getdisplaygeometry"));
     std::string screenWidth, screenHeight;
     screen >> screenWidth >> screenHeight;
@@ -418,7 +361,7 @@ TEST_F(EndToEndTest, TheWindowReopensAsItWasLeftUnlessGeometrySaysOtherwise) {
     // A first start, resized by the player, with another window over its corner when it ends.
     ASSERT_NO_FATAL_FAILURE(startGame(60, 380));
     output("xdotool windowsize " + window + " 640 480");
-    ASSERT_TRUE(becomes(window, "640x480+60+380")) << geometryOf(window);
+    ASSERT_TRUE(geometryBecomes(window, "640x480+60+380")) << geometryOf(window);
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     const Window cover =
@@ -434,34 +377,28 @@ TEST_F(EndToEndTest, TheWindowReopensAsItWasLeftUnlessGeometrySaysOtherwise) {
     ASSERT_NO_FATAL_FAILURE(startGameExpecting("640x480+60+380", {}));
     EXPECT_EQ(game->errors().find("window.toml"), std::string::npos) << game->errors();
     press("F11");
-    ASSERT_TRUE(becomes(window, full + "+")) << geometryOf(window);
+    ASSERT_TRUE(geometryBecomes(window, full + "+")) << geometryOf(window);
     ASSERT_NO_FATAL_FAILURE(quit());
     EXPECT_EQ(kept(), "640x480+60+380 full screen") << "full screen keeps the window's own size";
 
     // Full screen again, and back to the kept window with F11. This run's window is the one that
     // covers the screen, once the last run's is gone: the server may give the new window the old
     // one's id.
-    auto kestrionWindows = [] {
-        std::istringstream ids(output("xdotool search --name '^Kestrion$'"));
-        return std::vector<std::string>(std::istream_iterator<std::string>(ids),
-                                        std::istream_iterator<std::string>{});
-    };
-    const auto gone = Clock::now() + std::chrono::seconds(10);
-    while (!kestrionWindows().empty() && Clock::now() < gone)
-        pause(100);
-    ASSERT_TRUE(kestrionWindows().empty()) << "the last run's window stayed";
+    ASSERT_TRUE(waitUntil([] { return kestrionWindows().empty(); }))
+        << "the last run's window stayed";
     game.reset(new GameProcess(KESTRION_BINARY, KESTRION_DATA_DIR, scratch + "/stderr.txt"));
-    const auto giveUp = Clock::now() + std::chrono::seconds(20);
-    while (window.empty() && Clock::now() < giveUp) {
-        for (const std::string& id : kestrionWindows())
-            if (window.empty() && geometryOf(id).rfind(full + "+", 0) == 0)
-                window = id;
-        pause(100);
-    }
+    waitUntil(
+        [&] {
+            for (const std::string& id : kestrionWindows())
+                if (geometryOf(id).rfind(full + "+", 0) == 0)
+                    window = id;
+            return !window.empty();
+        },
+        30);
     ASSERT_FALSE(window.empty()) << "no full-screen window: " << game->errors();
     pause(500);
     press("F11");
-    EXPECT_TRUE(becomes(window, "640x480+60+380")) << geometryOf(window);
+    EXPECT_TRUE(geometryBecomes(window, "640x480+60+380")) << geometryOf(window);
     ASSERT_NO_FATAL_FAILURE(quit());
     EXPECT_EQ(kept(), "640x480+60+380");
 

@@ -9,6 +9,7 @@
 #include "objects/PlayerShip.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "support/LaunchedGameFixture.h"
 #include "support/SceneFixture.h"
 
 #include <GL/glu.h>
@@ -24,24 +25,15 @@
 
 namespace {
 
-class HelpScreenTest : public SceneFixture {
+class HelpScreenTest : public LaunchedGameFixture {
 protected:
     void SetUp() override {
-        SceneFixture::SetUp();
-        delete head;
-        head = nullptr;
-        SpaceObject::root = nullptr;
-        launcher.start();
-        game = static_cast<Game*>(GlutWindow::instance);
-        game->reshape(size, size);
-        // Close in front of the sun, looking at it: it fills the view behind the text.
-        game->player->position = Vec4(0, 0, 1.15f, 1);
-        game->player->velocity = Vec4(0, 0, -0.001f, 1);
+        LaunchedGameFixture::SetUp();
+        faceTheSun();
     }
     void TearDown() override {
-        GameLauncher::stop();
+        LaunchedGameFixture::TearDown();
         Settings::active = Settings();
-        SceneFixture::TearDown();
     }
 
     std::vector<unsigned char> shown() {
@@ -105,8 +97,6 @@ protected:
     }
 
     static constexpr int size = GlContext::windowSize; // pixels
-    GameLauncher launcher;
-    Game* game = nullptr;
 };
 
 // Fire on x, forwards on the up arrow, up and down inverted: F1 pauses and lists every action

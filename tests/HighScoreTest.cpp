@@ -1,9 +1,9 @@
-#include "app/Game.h"
-#include "app/GameLauncher.h"
 #include "hud/ScorePanel.h"
 #include "objects/PlayerShip.h"
 #include "scores/ScoreTable.h"
-#include "support/SceneFixture.h"
+#include "support/LaunchedGameFixture.h"
+#include "support/ScratchFolder.h"
+#include "support/ScreenShot.h"
 
 #include <sys/wait.h>
 
@@ -16,41 +16,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
-class HighScoreTest : public SceneFixture {
+class HighScoreTest : public LaunchedGameFixture {
 protected:
     void SetUp() override {
-        SceneFixture::SetUp();
-        delete head;
-        head = nullptr;
-        SpaceObject::root = nullptr;
-        char pattern[] = "/tmp/kestrion-high-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        state = pattern;
-        launcher.start();
-        game = static_cast<Game*>(GlutWindow::instance);
-    }
-    void TearDown() override {
-        GameLauncher::stop();
-        SceneFixture::TearDown();
-        fs::remove_all(state);
+        ASSERT_FALSE(folder.path.empty());
+        LaunchedGameFixture::SetUp();
     }
 
-    std::string state; // the scratch state folder
-    GameLauncher launcher;
-    Game* game = nullptr;
+    ScratchFolder folder{"high"};
+    const std::string& state = folder.path; // the scratch state folder
 };
 
 // A whole game played by keys alone, recorded and entered into the table; its kept replay, checked
@@ -82,8 +56,10 @@ TEST_F(HighScoreTest, AFinishedGameIsListedAndItsKeptReplayVerifiesToItsScore) {
     EXPECT_EQ(entries[0].milliseconds, panel->score().milliseconds());
     ASSERT_TRUE(fs::exists(entries[0].replay)) << entries[0].replay;
 
-    const std::string verified = run("cd " KESTRION_DATA_DIR " && " KESTRION_BINARY " --verify " +
-                                     entries[0].replay + " 2>/dev/null");
+    const std::string verified =
+        output("sh -c 'cd " KESTRION_DATA_DIR " && exec " KESTRION_BINARY " --verify " +
+                   entries[0].replay + "'",
+               120);
     char expected[128];
     std::snprintf(expected, sizeof expected,
                   "; score %d, %d shot down, %d lives left, %llu.%03u s, %s\n", entries[0].score,
@@ -93,7 +69,8 @@ TEST_F(HighScoreTest, AFinishedGameIsListedAndItsKeptReplayVerifiesToItsScore) {
                   panel->score().won() ? "won" : "lost");
     EXPECT_NE(verified.find(expected), std::string::npos) << verified << "\nexpected " << expected;
 
-    const std::string listed = run("XDG_STATE_HOME=" + state + " " KESTRION_BINARY " --scores");
+    const std::string listed =
+        output("env XDG_STATE_HOME=" + state + " " KESTRION_BINARY " --scores");
     EXPECT_NE(listed.find("    1  " +
                           std::string(5 - std::to_string(entries[0].score).size(), ' ') +
                           std::to_string(entries[0].score)),

@@ -14,7 +14,7 @@
 #include "objects/Planet.h"
 #include "objects/PlayerShip.h"
 #include "settings/Settings.h"
-#include "support/SceneFixture.h"
+#include "support/LaunchedGameFixture.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
@@ -29,24 +29,15 @@
 
 namespace {
 
-class MessageAreaTest : public SceneFixture {
+class MessageAreaTest : public LaunchedGameFixture {
 protected:
     void SetUp() override {
-        SceneFixture::SetUp();
-        delete head;
-        head = nullptr;
-        SpaceObject::root = nullptr;
-        launcher.start();
-        game = static_cast<Game*>(GlutWindow::instance);
-        game->reshape(size, size);
-        // Close in front of the sun, looking at it: it fills the view behind the text.
-        game->player->position = Vec4(0, 0, 1.15f, 1);
-        game->player->velocity = Vec4(0, 0, -0.001f, 1);
+        LaunchedGameFixture::SetUp();
+        faceTheSun();
     }
     void TearDown() override {
-        GameLauncher::stop();
+        LaunchedGameFixture::TearDown();
         Settings::active = Settings();
-        SceneFixture::TearDown();
     }
 
     void frame() { game->simulate(1.0f / 60.0f); }
@@ -169,8 +160,6 @@ protected:
     }
 
     static constexpr int size = GlContext::windowSize; // pixels
-    GameLauncher launcher;
-    Game* game = nullptr;
 };
 
 // Each case is played in a new game; what it shows is read from the drawn frame.

@@ -2,7 +2,7 @@
 #include "app/GameLauncher.h"
 #include "assets/Texture.h"
 #include "objects/PlayerShip.h"
-#include "support/SceneFixture.h"
+#include "support/LaunchedGameFixture.h"
 
 #include <GL/glut.h>
 
@@ -25,22 +25,8 @@ struct ObjectState {
     }
 };
 
-class NewGameTest : public SceneFixture {
+class NewGameTest : public LaunchedGameFixture {
 protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        // The game's star box must be the first object of the list.
-        delete head;
-        head = nullptr;
-        SpaceObject::root = nullptr;
-        launcher.start();
-        game = static_cast<Game*>(GlutWindow::instance);
-    }
-    void TearDown() override {
-        GameLauncher::stop();
-        SceneFixture::TearDown();
-    }
-
     std::vector<ObjectState> scene() const {
         std::vector<ObjectState> out;
         for (SpaceObject* o : objects()) {
@@ -55,9 +41,6 @@ protected:
         for (int i = 0; i < n; ++i)
             game->idle(1.0f / 60.0f);
     }
-
-    GameLauncher launcher;
-    Game* game = nullptr;
 };
 
 TEST_F(NewGameTest, EnterAfterTheLastLifeMakesTheStartAgainAndFreesTheOldObjects) {

@@ -47,11 +47,6 @@ long wakeUps(pid_t pid) {
 
 class PauseEndToEndTest : public GameWindowFixture {
 protected:
-    // Each game records into the test's own folder, never the real home's.
-    void start(int left, int top, const std::vector<std::string>& options = {}) {
-        startGame(left, top, KESTRION_BINARY, KESTRION_DATA_DIR, {{"XDG_STATE_HOME", scratch}},
-                  options);
-    }
     // CPU seconds the game uses in the given time.
     double cpuOver(int milliseconds) {
         const double before = cpuSeconds(game->pid);
@@ -70,7 +65,7 @@ protected:
 // for the window to be iconified (a WM_CHANGE_STATE message to the root window), and the test
 // unmaps it on that request, as a window manager would, and later maps it again.
 TEST_F(PauseEndToEndTest, IconifyingPausesUntilPAndThePauseUsesNoCpu) {
-    ASSERT_NO_FATAL_FAILURE(start(460, 160));
+    ASSERT_NO_FATAL_FAILURE(startGame(460, 160));
     EXPECT_EQ(pausedLine(screenshot()), 0);
 
     Display* display = XOpenDisplay(nullptr);
@@ -135,8 +130,9 @@ TEST_F(PauseEndToEndTest, PacedGameCpuAgainstNoCapIsReported) {
     const char* names[2] = {"paced (default)", "--fps 0"};
     for (int i = 0; i < 2; ++i) {
         window.clear();
-        ASSERT_NO_FATAL_FAILURE(start(
-            880, 20, i == 0 ? std::vector<std::string>{} : std::vector<std::string>{"--fps", "0"}));
+        ASSERT_NO_FATAL_FAILURE(startGame(880, 20, KESTRION_BINARY, KESTRION_DATA_DIR, {},
+                                          i == 0 ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{"--fps", "0"}));
         cpu[i] = cpuOver(10000);
         EXPECT_GT(cpu[i], 0.0);
         EXPECT_FALSE(game->waitForExit(0)) << names[i] << ": " << game->errors();

@@ -18,30 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramOutcome {
-    int status;
-    std::string out, err;
-};
-
-// The program run to its end in a folder, the data folder unless told otherwise: without a
-// display, or with one and a state folder.
-ProgramOutcome runGame(const std::string& arguments, const std::string& scratch,
-                       const std::string& stateHome = "",
-                       const std::string& folder = KESTRION_DATA_DIR) {
-    const std::string out = scratch + "/out.txt", err = scratch + "/err.txt";
-    const std::string env =
-        stateHome.empty() ? "env -u DISPLAY " : "env XDG_STATE_HOME=" + stateHome + " ";
-    const int raw =
-        std::system(("cd '" + folder + "' && " + env + "timeout 60 " +
-                     std::string(KESTRION_BINARY) + " " + arguments + " >" + out + " 2>" + err)
-                        .c_str());
-    auto read = [](const std::string& path) {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(out), read(err)};
-}
-
 std::vector<std::string> replaysIn(const std::string& folder) {
     std::vector<std::string> found;
     std::error_code ignored;
@@ -60,20 +36,19 @@ TEST_F(ReplayEndToEndTest, AGameIsRecordedIntoTheStateFolderAndWatchedToTheSameE
     press("space");
     press("Up", 5);
     pause(1500);
-    press("Escape");
-    ASSERT_TRUE(game->waitForExit(20000));
+    ASSERT_NO_FATAL_FAILURE(quit());
     const std::vector<std::string> replays = replaysIn(state + "/kestrion/replays");
     ASSERT_EQ(replays.size(), 1u);
     const std::string name = fs::path(replays[0]).filename().string();
     EXPECT_EQ(name.size(), std::string("2026-12-16_11-42-07.kreplay").size()) << name;
 
-    const ProgramOutcome verified = runGame("--verify " + replays[0], scratch);
+    const ProgramRun verified = runToEnd("--verify " + replays[0], scratch);
     EXPECT_EQ(verified.status, 0) << verified.err;
     EXPECT_NE(verified.out.find(" frames, "), std::string::npos) << verified.out;
 
     // Watched in the window: the same last line, and nothing recorded.
-    const ProgramOutcome watched =
-        runGame("--mute -geometry 400x400+240+40 --replay " + replays[0], scratch, state);
+    const ProgramRun watched =
+        runToEnd("--mute -geometry 400x400+240+40 --replay " + replays[0], scratch, state);
     EXPECT_EQ(watched.status, 0) << watched.err;
     EXPECT_EQ(watched.out, verified.out);
     EXPECT_EQ(replaysIn(state + "/kestrion/replays").size(), 1u);
@@ -89,7 +64,7 @@ TEST_F(ReplayEndToEndTest, AKilledGameLeavesAReplayThatChecksUpToWhereItStopped)
     kill(game->pid, SIGKILL);
     ASSERT_TRUE(game->waitForExit(5000));
 
-    const ProgramOutcome verified = runGame("--verify " + file, scratch);
+    const ProgramRun verified = runToEnd("--verify " + file, scratch);
     EXPECT_EQ(verified.status, 0) << verified.err;
     EXPECT_NE(verified.err.find("is cut short"), std::string::npos) << verified.err;
     EXPECT_NE(verified.out.find(" frames, "), std::string::npos) << verified.out;
@@ -140,8 +115,8 @@ TEST_F(ReplayEndToEndTest, MissingOrOtherModelFilesRefuseTheReplayWithStatusTwo)
             std::ofstream(data / c.file, std::ios::app) << "0 0 0\n";
         for (const char* action : {"--verify", "--replay"}) {
             SCOPED_TRACE(std::string(c.name) + ", " + action);
-            const ProgramOutcome run =
-                runGame(std::string(action) + " " + replay, scratch, "", data.string());
+            const ProgramRun run =
+                runToEnd(std::string(action) + " " + replay, scratch, "", data.string());
             EXPECT_EQ(run.status, 2);
             EXPECT_EQ(run.out, "");
             const std::string line = "kestrion: " + replay + ": " + c.why;
@@ -157,7 +132,7 @@ TEST_F(ReplayEndToEndTest, MissingOrOtherModelFilesRefuseTheReplayWithStatusTwo)
 // Enemy ships die in this game, and the live game says so on standard error; --verify says only
 // its verdict.
 TEST_F(ReplayEndToEndTest, VerifyPrintsItsSummaryAndNothingOfTheGame) {
-    const ProgramOutcome run = runGame("--verify " + goldenFolder + "/crash.kreplay", scratch);
+    const ProgramRun run = runToEnd("--verify " + goldenFolder + "/crash.kreplay", scratch);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(onlyTheSummary(run.out)) << run.out;
     EXPECT_EQ(run.err, "");
@@ -166,12 +141,12 @@ TEST_F(ReplayEndToEndTest, VerifyPrintsItsSummaryAndNothingOfTheGame) {
 // A relative file is the one in the folder the command was run in, though the game's data lies
 // elsewhere: verified, watched and recorded.
 TEST_F(ReplayEndToEndTest, RelativeFilesAreTakenFromTheFolderTheCommandRanIn) {
-    const ProgramOutcome verified = runGame("--verify drift.kreplay", scratch, "", goldenFolder);
+    const ProgramRun verified = runToEnd("--verify drift.kreplay", scratch, "", goldenFolder);
     EXPECT_EQ(verified.status, 0) << verified.err;
     EXPECT_TRUE(onlyTheSummary(verified.out)) << verified.out;
-    const ProgramOutcome watched =
-        runGame("--mute -geometry 400x400+100+140 --speed 0 --replay drift.kreplay", scratch,
-                scratch + "/state", goldenFolder);
+    const ProgramRun watched =
+        runToEnd("--mute -geometry 400x400+100+140 --speed 0 --replay drift.kreplay", scratch,
+                 scratch + "/state", goldenFolder);
     EXPECT_EQ(watched.status, 0) << watched.err;
     EXPECT_EQ(watched.out, verified.out);
 
@@ -183,14 +158,13 @@ TEST_F(ReplayEndToEndTest, RelativeFilesAreTakenFromTheFolderTheCommandRanIn) {
         startGame(560, 20, KESTRION_BINARY, folder, {}, {"--mute", "--record", name}));
     press("space");
     pause(500);
-    press("Escape");
-    ASSERT_TRUE(game->waitForExit(20000));
+    ASSERT_NO_FATAL_FAILURE(quit());
     EXPECT_TRUE(fs::exists(folder + "/" + name)) << game->errors();
     const fs::path strayed = fs::path(KESTRION_DATA_DIR) / name;
     EXPECT_FALSE(fs::exists(strayed)) << "recorded into the data folder";
     std::error_code ignored;
     fs::remove(strayed, ignored);
-    const ProgramOutcome mine = runGame("--verify " + name, scratch, "", folder);
+    const ProgramRun mine = runToEnd("--verify " + name, scratch, "", folder);
     EXPECT_EQ(mine.status, 0) << mine.err;
     EXPECT_TRUE(onlyTheSummary(mine.out)) << mine.out;
 }

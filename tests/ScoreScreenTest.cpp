@@ -5,7 +5,7 @@
 #include "hud/HudText.h"
 #include "hud/ScorePanel.h"
 #include "objects/PlayerShip.h"
-#include "support/SceneFixture.h"
+#include "support/LaunchedGameFixture.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
@@ -21,23 +21,11 @@ namespace {
 // The game's own window, scene and score, played and drawn for real and read back: the screens a
 // player sees at a win, at a game over and after a ship shot down, with the sun filling the view
 // behind the text.
-class ScoreScreenTest : public SceneFixture {
+class ScoreScreenTest : public LaunchedGameFixture {
 protected:
     void SetUp() override {
-        SceneFixture::SetUp();
-        delete head;
-        head = nullptr;
-        SpaceObject::root = nullptr;
-        launcher.start();
-        game = static_cast<Game*>(GlutWindow::instance);
-        game->reshape(size, size);
-        // Close in front of the sun, looking at it: it fills the view.
-        game->player->position = Vec4(0, 0, 1.15f, 1);
-        game->player->velocity = Vec4(0, 0, -0.001f, 1);
-    }
-    void TearDown() override {
-        GameLauncher::stop();
-        SceneFixture::TearDown();
+        LaunchedGameFixture::SetUp();
+        faceTheSun();
     }
 
     std::vector<SpaceObject*> enemies() const { return ofType(ObjectType::EnemyShip); }
@@ -101,8 +89,6 @@ protected:
     }
 
     static constexpr int size = GlContext::windowSize; // pixels
-    GameLauncher launcher;
-    Game* game = nullptr;
 };
 
 TEST_F(ScoreScreenTest, AShipShotDownShowsOneHundred) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -20,18 +21,6 @@ namespace {
 
 class SettingsEndToEndTest : public GameWindowFixture {
 protected:
-    // Pixels of the middle third that got brighter by more than 60 in sum of the channels: a
-    // photon's glow just ahead of the ship.
-    static int brighterPixels(const Image& before, const Image& after) {
-        int n = 0;
-        for (int y = after.height / 3; y < after.height * 2 / 3; ++y)
-            for (int x = after.width / 3; x < after.width * 2 / 3; ++x) {
-                const unsigned char* a = before.at(x, y);
-                const unsigned char* b = after.at(x, y);
-                n += (b[0] + b[1] + b[2]) - (a[0] + a[1] + a[2]) > 60 ? 1 : 0;
-            }
-        return n;
-    }
     // White pixels where the help screen's keys stand: the right part of the window between the
     // score's corners, clear of a photon's glow in the middle.
     static int helpKeys(const Image& shot) {
@@ -85,8 +74,18 @@ TEST_F(SettingsEndToEndTest, APlayersKeysFlyTheGameAndItsReplayVerifiesWithoutTh
     EXPECT_LT(brighterPixels(before, screenshot()), 2500) << "space still fires";
     before = screenshot();
     press("x");
-    pause(1000);
-    EXPECT_GT(brighterPixels(before, screenshot()), 5000) << "x does not fire";
+    const auto pressed = Clock::now();
+    // The glow is looked for from the press on: a loaded machine's frames may come late, and the
+    // glow shrinks as the photon flies off.
+    int brightest = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        brightest = std::max(brightest, brighterPixels(before, screenshot()));
+        return brightest > 5000;
+    })) << "x does not fire: at most "
+        << brightest << " pixels brightened";
+    // The game goes on a second from the press, as the glow would have been looked for once: the
+    // sun grows as the ship falls, and the help's backing hides more of it in a later picture.
+    std::this_thread::sleep_until(pressed + std::chrono::seconds(1));
     press("Up", 10);
     press("Down", 10);
 
@@ -109,9 +108,7 @@ TEST_F(SettingsEndToEndTest, APlayersKeysFlyTheGameAndItsReplayVerifiesWithoutTh
     EXPECT_EQ(crosshairArms(again), 4);
     EXPECT_LT(helpKeys(again), 100) << "the help stayed after p";
 
-    press("Escape");
-    ASSERT_TRUE(game->waitForExit(20000)) << "the game kept running";
-    EXPECT_EQ(WEXITSTATUS(game->status), 0) << game->errors();
+    ASSERT_NO_FATAL_FAILURE(quit());
 
     // The replay, verified by a game that reads no settings at all.
     std::vector<fs::path> replays;

@@ -1,4 +1,5 @@
 #include "app/WindowIdentity.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -15,15 +16,7 @@ namespace {
 
 class WindowIdentityTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kestrion-icon-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(scratch.empty()); }
     // A grey PNG of the given size.
     std::string writePng(const std::string& name, int width, int height) {
         const std::string path = scratch + "/" + name;
@@ -37,7 +30,8 @@ protected:
         return path;
     }
 
-    std::string scratch;
+    ScratchFolder folder{"icon"};
+    const std::string& scratch = folder.path;
 };
 
 TEST_F(WindowIdentityTest, TheIconsAreFoundBesideTheBuildsAndAnInstallsProgram) {

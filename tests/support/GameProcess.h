@@ -10,8 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,13 +71,32 @@ public:
         return false;
     }
 
-    std::string errors() const {
-        std::ifstream in(errorFile);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string errors() const { return readFile(errorFile); }
 
     pid_t pid = -1;
     int status = 0;
     bool exited = false;
     std::string errorFile;
 };
+
+// A program's exit status (-1 if it did not exit) and what it wrote.
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// The game run to its end (killed after 60 s) in the given folder with the given arguments, its
+// output kept in scratch: with no X display at all unless a state folder is given, with the
+// display and that state folder if one is.
+inline ProgramRun runToEnd(const std::string& arguments, const std::string& scratch,
+                           const std::string& stateHome = "",
+                           const std::string& folder = KESTRION_DATA_DIR) {
+    const std::string out = scratch + "/out.txt", err = scratch + "/err.txt";
+    const std::string env =
+        stateHome.empty() ? "env -u DISPLAY " : "env XDG_STATE_HOME=" + stateHome + " ";
+    const int raw =
+        std::system(("cd '" + folder + "' && " + env + "timeout 60 " +
+                     std::string(KESTRION_BINARY) + " " + arguments + " >" + out + " 2>" + err)
+                        .c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+}

@@ -4,13 +4,17 @@
 
 #include "support/GameProcess.h"
 #include "support/PrivateDisplay.h"
+#include "support/ScratchFolder.h"
 #include "support/ScreenShot.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -24,13 +28,8 @@ protected:
         server.reset(new PrivateDisplay);
         ASSERT_FALSE(server->display().empty()) << "Xvfb did not start";
         ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(KESTRION_DATA_DIR) / "ship.geo"));
-        char pattern[] = "/tmp/kestrion-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
+        ASSERT_FALSE(folder.path.empty()) << "no scratch folder";
+        scratch = folder.path;
     }
 
     // Each game opens at a place of its own on the 1280 x 1024 screen, where a test that starts
@@ -45,6 +44,35 @@ protected:
             output("xdotool key --window " + window + " " + key);
             pause(20);
         }
+    }
+
+    // Ends the game as the player does, with Esc, and expects it gone with status 0; the next
+    // start looks for a window of its own.
+    void quit() {
+        press("Escape");
+        ASSERT_TRUE(game->waitForExit(20000)) << "the game kept running";
+        ASSERT_TRUE(WIFEXITED(game->status)) << "ended by signal " << WTERMSIG(game->status);
+        EXPECT_EQ(WEXITSTATUS(game->status), 0) << game->errors();
+        window.clear();
+    }
+
+    // Whether the window's geometry comes to start with the given one (a size, or a size and
+    // place) within a while.
+    static bool geometryBecomes(const std::string& id, const std::string& geometry) {
+        return waitUntil([&] { return geometryOf(id).rfind(geometry, 0) == 0; });
+    }
+
+    // Pixels of the middle third that got brighter by more than 60 in sum of the channels: a
+    // photon's glow just ahead of the ship.
+    static int brighterPixels(const Image& before, const Image& after) {
+        int n = 0;
+        for (int y = after.height / 3; y < after.height * 2 / 3; ++y)
+            for (int x = after.width / 3; x < after.width * 2 / 3; ++x) {
+                const unsigned char* a = before.at(x, y);
+                const unsigned char* b = after.at(x, y);
+                n += (b[0] + b[1] + b[2]) - (a[0] + a[1] + a[2]) > 60 ? 1 : 0;
+            }
+        return n;
     }
 
     // The window's place and size as the server has them, as an X geometry WIDTHxHEIGHT+X+Y.
@@ -83,15 +111,14 @@ protected:
                        const std::vector<std::pair<std::string, std::string>>& environment = {}) {
         area = expected;
         // A window of an earlier game there goes first: the server may give the new window its id.
-        const auto gone = Clock::now() + std::chrono::seconds(10);
-        while (!windowsAt(area).empty() && Clock::now() < gone)
-            pause(100);
+        waitUntil([&] { return windowsAt(area).empty(); });
         const auto launch = [&] {
             game.reset(
                 new GameProcess(binary, folder, scratch + "/stderr.txt", arguments, environment));
         };
         launch();
-        const auto giveUp = Clock::now() + std::chrono::seconds(20);
+        // A loaded machine can take long to show the first frame; the wait ends as soon as it does.
+        const auto giveUp = Clock::now() + std::chrono::seconds(30);
         int relaunches = 3;
         while (window.empty() && Clock::now() < giveUp) {
             // Xvfb on a loaded machine has now and then refused a connection; that is the test
@@ -118,11 +145,16 @@ protected:
         FAIL() << "the game never showed its crosshair at " << area;
     }
 
+    // The windows titled "Kestrion" on the screen.
+    static std::vector<std::string> kestrionWindows() {
+        std::istringstream ids(output("xdotool search --name '^Kestrion$'"));
+        return std::vector<std::string>(std::istream_iterator<std::string>(ids),
+                                        std::istream_iterator<std::string>{});
+    }
     // The windows titled "Kestrion" at the given X geometry.
     static std::vector<std::string> windowsAt(const std::string& geometry) {
         std::vector<std::string> found;
-        std::istringstream ids(output("xdotool search --name '^Kestrion$'"));
-        for (std::string id; std::getline(ids, id);)
+        for (const std::string& id : kestrionWindows())
             if (geometryOf(id) == geometry)
                 found.push_back(id);
         return found;
@@ -151,7 +183,8 @@ protected:
         return (left >= needed) + (right >= needed) + (up >= needed) + (down >= needed);
     }
 
-    std::string scratch; // a temporary folder of the test's own, removed after it
+    ScratchFolder folder{"e2e"};
+    std::string scratch; // the folder's path: a temporary folder of the test's own
     std::unique_ptr<PrivateDisplay> server; // outlives the game, which is ended first
     std::unique_ptr<GameProcess> game;
     std::string window;

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -14,11 +16,31 @@ inline void pause(int milliseconds) {
 
 using Clock = std::chrono::steady_clock;
 
-// Runs a program (killed after 10 s, so a stalled X server cannot hang the test) and returns what
-// it wrote to standard output.
-inline std::string output(const std::string& command) {
+// Whether the condition comes to hold, asked every 100 ms, within the given time. Tests wait for
+// what they look for instead of a fixed while, which a loaded machine can outlast.
+template <typename Condition> bool waitUntil(Condition condition, int seconds = 10) {
+    const auto giveUp = Clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        if (condition())
+            return true;
+        if (Clock::now() >= giveUp)
+            return false;
+        pause(100);
+    }
+}
+
+// A whole file as text; empty if it cannot be read.
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs a program (killed after the given seconds, so a stalled X server cannot hang the test) and
+// returns what it wrote to standard output.
+inline std::string output(const std::string& command, int seconds = 10) {
     std::string out;
-    FILE* pipe = popen(("timeout 10 " + command + " 2>/dev/null").c_str(), "r");
+    FILE* pipe =
+        popen(("timeout " + std::to_string(seconds) + " " + command + " 2>/dev/null").c_str(), "r");
     if (pipe == nullptr)
         return out;
     char buffer[65536];
