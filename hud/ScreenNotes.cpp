@@ -80,8 +80,7 @@ std::vector<std::string> ScreenNotes::flightLines(const Settings& settings) {
     const std::vector<Key>& reverse = settings.bindings.keysOf(Action::reverse);
     if (!reverse.empty())
         lines.push_back(reverse.front().name() + " turns the view round, and the flight");
-    lines.push_back("The numbers by the crosshair are where you are");
-    lines.push_back("in world units; the sun is at 0, 0, 0");
+    lines.push_back("By the crosshair: where you are (sun: 0, 0, 0)");
     return lines;
 }
 

@@ -368,9 +368,9 @@ TEST_F(MessageAreaTest, TheHelpTeachesFlyingAndFitsTheWindow) {
     }
     expectLines(frame, lines);
     const std::vector<std::string> flight = ScreenNotes::flightLines(Settings::active);
-    ASSERT_EQ(flight.size(), 6u);
+    ASSERT_EQ(flight.size(), 5u);
     EXPECT_EQ(flight[3], "w turns the view round, and the flight");
-    EXPECT_EQ(layout.back().text, "in world units; the sun is at 0, 0, 0");
+    EXPECT_EQ(layout.back().text, "By the crosshair: where you are (sun: 0, 0, 0)");
     // Nothing else is drawn under the help: not the corners, not the coordinates.
     expectLines(frame, {unseen(HudLayout::margin, HudLayout::topBaseline(), "Score 0"),
                         unseen(HudLayout::coordinatesX, HudLayout::coordinatesY, "0, 0, 1")});

@@ -97,16 +97,18 @@ TEST_F(SettingsEndToEndTest, APlayersKeysFlyTheGameAndItsReplayVerifiesWithoutTh
     pause(500);
     const Image help = screenshot();
     savePpm(help, KESTRION_DATA_DIR "/../help-screen-x11.ppm");
-    EXPECT_GT(helpKeys(help), 400) << "no keys on the screen";
-    EXPECT_LT(helpKeys(paused), 100);
+    // The settings' mistake is still noted over the paused picture; the keys come on top of it.
+    EXPECT_GT(helpKeys(help) - helpKeys(paused), 400) << "no keys on the screen";
     // Dimmed to a quarter, and darker still under the text's backing.
     EXPECT_GT(shareKept(paused, help, 0.0, 0.4), 0.95) << "the picture is not dimmed";
-    EXPECT_GT(shareKept(paused, help, 0.15, 0.4), 0.5) << "the paused picture is gone";
+    // The help's bands (the keys and how the ship flies) cover much of the sun; what they leave
+    // is dimmed, not gone.
+    EXPECT_GT(shareKept(paused, help, 0.15, 0.4), 0.35) << "the paused picture is gone";
     press("p");
     pause(500);
     const Image again = screenshot();
     EXPECT_EQ(crosshairArms(again), 4);
-    EXPECT_LT(helpKeys(again), 100) << "the help stayed after p";
+    EXPECT_LT(helpKeys(again), helpKeys(paused) + 100) << "the help stayed after p";
 
     ASSERT_NO_FATAL_FAILURE(quit());
 
