@@ -1,6 +1,7 @@
 // CommandLine: the program's own options, read before GLUT sees the command line.
 #include "app/CommandLine.h"
 
+#include "core/OptionParser.h"
 #include "settings/SettingsFile.h"
 
 #include <cstdlib>
@@ -30,36 +31,37 @@ enum class Option {
     writeSettings
 };
 
+constexpr int id(Option option) {
+    return static_cast<int>(option);
+}
+
 // The game's own options: a new one is a line here and a case in the constructor.
-const struct {
-    const char* name;
-    const char* value; // the value's name in the help, null when the option takes none
-    const char* help;
-    Option option;
-} ownOptions[] = {
-    {"--help", nullptr, "print this help and exit", Option::help},
-    {"--version", nullptr, "print the version and exit", Option::version},
-    {"--mute", nullptr, "play without sound", Option::mute},
+const std::vector<OptionParser::Option> ownOptions = {
+    {"--help", nullptr, "print this help and exit", id(Option::help)},
+    {"--version", nullptr, "print the version and exit", id(Option::version)},
+    {"--mute", nullptr, "play without sound", id(Option::mute)},
     {"--fps", "N", "draw at most N frames a second (0: no cap; default: the display's rate)",
-     Option::fps},
-    {"--record", "FILE", "record the game into FILE instead of the replay folder", Option::record},
-    {"--no-record", nullptr, "record nothing", Option::noRecord},
-    {"--replay", "FILE", "watch the game recorded in FILE", Option::replay},
+     id(Option::fps)},
+    {"--record", "FILE", "record the game into FILE instead of the replay folder",
+     id(Option::record)},
+    {"--no-record", nullptr, "record nothing", id(Option::noRecord)},
+    {"--replay", "FILE", "watch the game recorded in FILE", id(Option::replay)},
     {"--shot", "FILE",
-     "with --replay: save the replay's picture at --at as a PNG in FILE, and exit", Option::shot},
-    {"--at", "SECONDS", "the moment of play of --shot (default: the replay's end)", Option::at},
-    {"--verify", "FILE", "check the game recorded in FILE without showing it", Option::verify},
+     "with --replay: save the replay's picture at --at as a PNG in FILE, and exit",
+     id(Option::shot)},
+    {"--at", "SECONDS", "the moment of play of --shot (default: the replay's end)", id(Option::at)},
+    {"--verify", "FILE", "check the game recorded in FILE without showing it", id(Option::verify)},
     {"--speed", "N", "watch a replay N times as fast (0: as fast as it goes; default 1)",
-     Option::speed},
-    {"--scores", nullptr, "print the high-score table and exit", Option::scores},
+     id(Option::speed)},
+    {"--scores", nullptr, "print the high-score table and exit", id(Option::scores)},
     {"--submit", "FILE", "send the game in FILE to the score server of --server under --name",
-     Option::submit},
-    {"--name", "NAME", "the name a submitted game is ranked under", Option::name},
+     id(Option::submit)},
+    {"--name", "NAME", "the name a submitted game is ranked under", id(Option::name)},
     {"--server", "URL",
      "the score server to submit to (http://HOST:PORT); by default the settings' [scores] server",
-     Option::server},
+     id(Option::server)},
     {"--write-settings", nullptr, "write the settings file with the defaults and exit",
-     Option::writeSettings},
+     id(Option::writeSettings)},
 };
 
 // GLUT's own options on X11, passed on to glutInit untouched.
@@ -70,17 +72,6 @@ const struct {
     {"-display", true}, {"-geometry", true}, {"-direct", false}, {"-indirect", false},
     {"-iconic", false}, {"-gldebug", false}, {"-sync", false},
 };
-
-// A whole number from 0 to largest, digits only.
-bool readWhole(const char* text, int largest, int* value) {
-    if (text[0] == '\0' || std::strlen(text) > 4)
-        return false;
-    for (const char* c = text; *c != '\0'; ++c)
-        if (*c < '0' || *c > '9')
-            return false;
-    *value = std::atoi(text);
-    return *value <= largest;
-}
 
 // Seconds as "12" or "12.5", to the millisecond: up to seven digits, then up to three after a
 // point.
@@ -106,20 +97,17 @@ bool readSeconds(const char* text, std::int64_t* milliseconds) {
 } // namespace
 
 CommandLine::CommandLine(int argc, const char* const* argv)
-    : action(play), program(argc > 0 && argv[0] != nullptr ? argv[0] : "kestrion"),
+    : action(play), program(OptionParser::programName(argc, argv, "kestrion")),
       shotMilliseconds(atTheEnd), recording(true), muted(false), framesPerSecond(displayRate),
       replaySpeed(1) {
-    const size_t slash = program.rfind('/');
-    if (slash != std::string::npos)
-        program.erase(0, slash + 1);
     auto fail = [this](const std::string& why) {
         action = usageError;
         problem = why;
     };
     auto readCount = [&fail](const char* name, const char* value, int largest, int* count) {
-        if (!readWhole(value, largest, count))
-            fail(std::string("option '") + name + "' takes a whole number from 0 to " +
-                 std::to_string(largest) + ", not '" + value + "'");
+        std::string why;
+        if (!OptionParser::whole(name, value, 0, largest, count, &why))
+            fail(why);
     };
     // Watching and checking exclude each other and playing; help and version win over all.
     auto choose = [this, &fail](Action chosen, const char* name) {
@@ -131,92 +119,81 @@ CommandLine::CommandLine(int argc, const char* const* argv)
         else
             action = chosen;
     };
-    for (int i = 1; i < argc && action != usageError; ++i) {
-        const char* arg = argv[i];
-        bool known = false;
-        for (const auto& own : ownOptions) {
-            if (std::strcmp(arg, own.name) != 0)
-                continue;
-            known = true;
-            const char* value = nullptr;
-            if (own.value != nullptr) {
-                if (++i >= argc) {
-                    fail(std::string("option '") + arg + "' needs a value");
-                    break;
-                }
-                value = argv[i];
-                if (value[0] == '\0') {
-                    fail(std::string("option '") + arg + "' needs a value");
-                    break;
-                }
-            }
-            switch (own.option) {
-            case Option::help:
-                action = showHelp;
-                break;
-            case Option::version:
-                if (action != showHelp)
-                    action = showVersion;
-                break;
-            case Option::mute:
-                muted = true;
-                break;
-            case Option::fps:
-                readCount(arg, value, maxFramesPerSecond, &framesPerSecond);
-                break;
-            case Option::speed:
-                readCount(arg, value, maxReplaySpeed, &replaySpeed);
-                break;
-            case Option::record:
-                recordFile = value;
-                break;
-            case Option::noRecord:
-                recording = false;
-                break;
-            case Option::replay:
-                replayFile = value;
-                choose(Action::replay, arg);
-                break;
-            case Option::shot:
-                shotFile = value;
-                break;
-            case Option::at:
-                if (!readSeconds(value, &shotMilliseconds))
-                    fail(std::string("option '") + arg +
-                         "' takes seconds of play such as 12 or 7.25, not '" + value + "'");
-                break;
-            case Option::verify:
-                replayFile = value;
-                choose(Action::verify, arg);
-                break;
-            case Option::scores:
-                choose(Action::showScores, arg);
-                break;
-            case Option::submit:
-                replayFile = value;
-                choose(Action::submit, arg);
-                break;
-            case Option::name:
-                submitName = value;
-                break;
-            case Option::server:
-                submitServer = value;
-                break;
-            case Option::writeSettings:
-                choose(Action::writeSettings, arg);
-                break;
-            }
+    const OptionParser::Take take = [&](const OptionParser::Option& own, const char* value) {
+        const char* arg = own.name;
+        switch (static_cast<Option>(own.id)) {
+        case Option::help:
+            action = showHelp;
+            break;
+        case Option::version:
+            if (action != showHelp)
+                action = showVersion;
+            break;
+        case Option::mute:
+            muted = true;
+            break;
+        case Option::fps:
+            readCount(arg, value, maxFramesPerSecond, &framesPerSecond);
+            break;
+        case Option::speed:
+            readCount(arg, value, maxReplaySpeed, &replaySpeed);
+            break;
+        case Option::record:
+            recordFile = value;
+            break;
+        case Option::noRecord:
+            recording = false;
+            break;
+        case Option::replay:
+            replayFile = value;
+            choose(Action::replay, arg);
+            break;
+        case Option::shot:
+            shotFile = value;
+            break;
+        case Option::at:
+            if (!readSeconds(value, &shotMilliseconds))
+                fail(std::string("option '") + arg +
+                     "' takes seconds of play such as 12 or 7.25, not '" + value + "'");
+            break;
+        case Option::verify:
+            replayFile = value;
+            choose(Action::verify, arg);
+            break;
+        case Option::scores:
+            choose(Action::showScores, arg);
+            break;
+        case Option::submit:
+            replayFile = value;
+            choose(Action::submit, arg);
+            break;
+        case Option::name:
+            submitName = value;
+            break;
+        case Option::server:
+            submitServer = value;
+            break;
+        case Option::writeSettings:
+            choose(Action::writeSettings, arg);
+            break;
         }
+        return action != usageError;
+    };
+    // GLUT's own options are known, and their values taken, for glutInit to read.
+    const OptionParser::Other glut = [&](int count, const char* const* args, int* i, bool* known) {
         for (const auto& option : glutOptions)
-            if (std::strcmp(arg, option.name) == 0) {
-                known = true;
-                if (option.takesValue && ++i >= argc)
-                    fail(std::string("option '") + arg + "' needs a value");
+            if (std::strcmp(args[*i], option.name) == 0) {
+                *known = true;
+                if (option.takesValue && ++*i >= count) {
+                    fail(std::string("option '") + option.name + "' needs a value");
+                    return false;
+                }
             }
-        if (!known)
-            fail(arg[0] == '-' ? std::string("unknown option '") + arg + "'"
-                               : std::string("unexpected argument '") + arg + "'");
-    }
+        return true;
+    };
+    std::string why;
+    if (!OptionParser::read(argc, argv, ownOptions, take, glut, &why) && !why.empty())
+        fail(why);
     if (action == submit && submitName.empty())
         fail("option '--submit' needs --name NAME");
     // A picture is of a replay, at a moment of its play.
@@ -238,34 +215,14 @@ void CommandLine::anchorFiles(const std::string& startFolder) {
 }
 
 void CommandLine::leaveGlutOptions(int& argc, char** argv) {
-    int kept = argc > 0 ? 1 : 0;
-    for (int i = 1; i < argc; ++i) {
-        bool own = false;
-        for (const auto& option : ownOptions)
-            if (argv[i] != nullptr && std::strcmp(argv[i], option.name) == 0) {
-                own = true;
-                if (option.value != nullptr && i + 1 < argc)
-                    ++i;
-            }
-        if (!own)
-            argv[kept++] = argv[i];
-    }
-    if (kept < argc)
-        argv[kept] = nullptr;
-    argc = kept;
+    OptionParser::remove(argc, argv, ownOptions);
 }
 
 std::string CommandLine::usage() const {
     std::string text = "Usage: " + program + " [OPTION]... [GLUT OPTION]...\n";
     text += "A real-time 3-D space shooter: fly through a small solar system and shoot down the\n"
             "six enemy ships that chase you.\n\nOptions:\n";
-    for (const auto& option : ownOptions) {
-        std::string name = option.name;
-        if (option.value != nullptr)
-            name += std::string(" ") + option.value;
-        name.resize(17, ' ');
-        text += "  " + name + option.help + "\n";
-    }
+    text += OptionParser::help(ownOptions, 17);
     text += "\nGLUT options: -display DISPLAY, -geometry WxH+X+Y, -iconic, -direct, -indirect,\n"
             "-gldebug, -sync.\n";
     text += "\n" + SettingsFile::keysHelp();

@@ -1,6 +1,8 @@
 // DataFolder: finds the folder that holds the game's data files and makes it the working directory.
 #include "app/DataFolder.h"
 
+#include "assets/ShipModel.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -13,9 +15,10 @@ const char* const DataFolder::builtFromExecutable = KESTRION_BUILD_DATA_FROM_BIN
 
 namespace {
 
-const char* const dataFiles[] = {"stars.bmp",     "fire.bmp", "neptun.bmp",       "earth.bmp",
-                                 "moon.bmp",      "mars.bmp", "ship_texture.bmp", "photon.bmp",
-                                 "explosion.bmp", "ship.geo", "ship.tex"};
+const char* const dataFiles[] = {"stars.bmp",        "fire.bmp",        "neptun.bmp",
+                                 "earth.bmp",        "moon.bmp",        "mars.bmp",
+                                 "ship_texture.bmp", "photon.bmp",      "explosion.bmp",
+                                 ShipModel::geoFile, ShipModel::texFile};
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "app/FramePacer.h"
 #include "app/Game.h"
 #include "app/PictureFile.h"
+#include "assets/ShipModel.h"
 #include "core/PictureFolder.h"
 #include "core/Random.h"
 #include "core/SpaceObject.h"
@@ -213,7 +214,7 @@ void GameLauncher::startRecording(const std::string& file, const std::string& fo
     }
     ReplayHeader header;
     header.gameVersion = CommandLine::version();
-    header.fingerprint = ReplayHeader::fingerprintOf("ship.geo", "ship.tex");
+    header.fingerprint = ReplayHeader::fingerprintOf(ShipModel::geoFile, ShipModel::texFile);
     header.randomState = Random::state();
     header.startTime = static_cast<std::int64_t>(now);
     recorder = new ReplayRecorder(game->keys, GlutWindow::keyCount, stderr);

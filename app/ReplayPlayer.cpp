@@ -2,8 +2,11 @@
 // as fast as it goes for --verify, at the recorded pace in the window for --replay.
 #include "app/ReplayPlayer.h"
 
+#include "assets/ShipModel.h"
+
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "assets/ShipModel.h"
 #include "core/Random.h"
 #include "core/Simulation.h"
 #include "core/SpaceObject.h"
@@ -112,7 +115,8 @@ bool ReplayPlayer::open() {
 
 bool ReplayPlayer::begin(SceneView* game_) {
     game = game_;
-    if (reader.header.fingerprint != ReplayHeader::fingerprintOf("ship.geo", "ship.tex")) {
+    if (reader.header.fingerprint !=
+        ReplayHeader::fingerprintOf(ShipModel::geoFile, ShipModel::texFile)) {
         fail(unreadable, "was recorded with other game data (the ship model files differ)");
         return false;
     }

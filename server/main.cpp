@@ -1,6 +1,7 @@
 // The score server's entry point: its options, the database, the verifiers and the HTTP server,
 // until SIGTERM or SIGINT; re-run with the hidden worker option, the verifier of one replay.
 #include "app/DataFolder.h"
+#include "assets/ShipModel.h"
 #include "server/JudgePool.h"
 #include "server/MeteredJudge.h"
 #include "server/Metrics.h"
@@ -34,7 +35,7 @@ std::string dataFolder(const ServerOptions& options) {
     }
     std::error_code error;
     const fs::path absolute = fs::absolute(folder, error);
-    for (const char* file : {"ship.geo", "ship.tex"})
+    for (const char* file : {ShipModel::geoFile, ShipModel::texFile})
         if (error || !fs::is_regular_file(absolute / file, error)) {
             std::fprintf(stderr,
                          "%s: the game's data folder '%s' lacks %s, without which no replay "

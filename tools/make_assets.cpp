@@ -8,6 +8,7 @@
 #include "PngFile.h"
 #include "SoundArt.h"
 #include "StarFieldArt.h"
+#include "assets/ShipModel.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     save(HullArt::paint(hullSize), "ship_texture.bmp");
     save(GlowArt::photon(spriteSize), "photon.bmp");
     save(GlowArt::explosion(spriteSize), "explosion.bmp");
-    if (!FighterModel().write(folder + "ship.geo", folder + "ship.tex")) {
+    if (!FighterModel().write(folder + ShipModel::geoFile, folder + ShipModel::texFile)) {
         std::fprintf(stderr, "make_assets: cannot write the ship model into %s\n", folder.c_str());
         ok = false;
     }

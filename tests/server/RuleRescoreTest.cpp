@@ -2,6 +2,7 @@
 // them out again from their stored replays before it listens, on SQLite and on PostgreSQL.
 #include "server/PostgresConnection.h"
 #include "server/SqliteConnection.h"
+#include "server/support/DatabaseServerTest.h"
 #include "server/support/ReplayFiles.h"
 #include "server/support/ServerProcess.h"
 #include "server/support/TestDatabase.h"
@@ -23,25 +24,10 @@ using nlohmann::json;
 
 namespace {
 
-class RuleRescoreTest : public testing::TestWithParam<TestDatabase::Backend> {
+class RuleRescoreTest : public DatabaseServerTest {
 protected:
-    std::string database;
-
-    void SetUp() override {
-        std::string why;
-        database = TestDatabase::create(GetParam(), &why);
-        if (database.empty()) {
-            if (TestDatabase::postgresRequired())
-                FAIL() << why;
-            GTEST_SKIP() << why;
-        }
-    }
-
     std::unique_ptr<ServerProcess> start() {
-        auto server = std::make_unique<ServerProcess>(std::vector<std::string>{
-            "--db", database, "--data", KESTRION_DATA_DIR, "--rate", "0", "--workers", "2"});
-        EXPECT_TRUE(server->running()) << server->errors();
-        return server;
+        return DatabaseServerTest::start({"--rate", "0", "--workers", "2"});
     }
 
     static void stop(ServerProcess& server) {

@@ -3,6 +3,7 @@
 // and entries that outlive a killed server.
 #include "server/PostgresConnection.h"
 #include "server/SqliteConnection.h"
+#include "server/support/DatabaseServerTest.h"
 #include "server/support/ReplayFiles.h"
 #include "server/support/ReplayMaker.h"
 #include "server/support/ServerProcess.h"
@@ -41,28 +42,8 @@ std::string game(const std::string& name) {
     return ReplayFiles::golden(name);
 }
 
-class ServerApiTest : public testing::TestWithParam<TestDatabase::Backend> {
+class ServerApiTest : public DatabaseServerTest {
 protected:
-    std::string database;
-
-    void SetUp() override {
-        std::string why;
-        database = TestDatabase::create(GetParam(), &why);
-        if (database.empty()) {
-            if (TestDatabase::postgresRequired())
-                FAIL() << why;
-            GTEST_SKIP() << why;
-        }
-    }
-
-    // A server on this test's database; rate and budget as the options say.
-    std::unique_ptr<ServerProcess> start(std::vector<std::string> options = {}) {
-        options.insert(options.begin(), {"--db", database, "--data", KESTRION_DATA_DIR});
-        auto server = std::make_unique<ServerProcess>(options);
-        EXPECT_TRUE(server->running()) << server->errors();
-        return server;
-    }
-
     static httplib::Result submit(const ServerProcess& server, const std::string& replay,
                                   const std::string& name, const std::string& token = "") {
         httplib::Params query = {{"name", name}};
@@ -706,6 +687,7 @@ TEST_P(ServerApiTest, DatabaseFaultsAre503sAndPassWithThem) {
         const std::string path = database.substr(7);
         const std::string other = ReplayFiles::scratch("other.db");
         SqliteConnection(other).query("CREATE TABLE t (x INTEGER)", {});
+        size_t lines = 1; // the access log's, one a request: the first game's so far
         for (const char* fault : {"removed", "replaced"}) {
             if (std::string(fault) == "removed") {
                 for (const char* end : {"", "-wal", "-shm"})
@@ -716,7 +698,8 @@ TEST_P(ServerApiTest, DatabaseFaultsAre503sAndPassWithThem) {
             const auto result = submit(*server, game("second"), "Bob");
             ASSERT_TRUE(result) << fault;
             EXPECT_EQ(result->status, 503) << fault << ": " << result->body;
-            EXPECT_NE(server->errorLines(2).find(std::string("was ") + fault), std::string::npos)
+            EXPECT_NE(server->errorLines(++lines).find(std::string("was ") + fault),
+                      std::string::npos)
                 << server->errors();
         }
         return;

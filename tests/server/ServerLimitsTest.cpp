@@ -2,6 +2,7 @@
 // kestrion-scores: bodies without end or compressed, clients that send slowly or hold many
 // connections, forged Host and X-Forwarded-For headers, and what the server tells its operator:
 // the access log, /healthz and /metrics.
+#include "server/support/DatabaseServerTest.h"
 #include "server/support/RawClient.h"
 #include "server/support/ReplayFiles.h"
 #include "server/support/ServerProcess.h"
@@ -40,27 +41,7 @@ std::string chunk(const std::string& data) {
     return size + data + "\r\n";
 }
 
-class ServerLimitsTest : public testing::TestWithParam<TestDatabase::Backend> {
-protected:
-    std::string database;
-
-    void SetUp() override {
-        std::string why;
-        database = TestDatabase::create(GetParam(), &why);
-        if (database.empty()) {
-            if (TestDatabase::postgresRequired())
-                FAIL() << why;
-            GTEST_SKIP() << why;
-        }
-    }
-
-    std::unique_ptr<ServerProcess> start(std::vector<std::string> options = {}) {
-        options.insert(options.begin(), {"--db", database, "--data", KESTRION_DATA_DIR});
-        auto server = std::make_unique<ServerProcess>(options);
-        EXPECT_TRUE(server->running()) << server->errors();
-        return server;
-    }
-};
+class ServerLimitsTest : public DatabaseServerTest {};
 
 // Every body is counted as it arrives, whatever its framing, and refused as soon as it passes
 // the cap; a compressed one is refused before it is read. The server's memory stays far below
@@ -176,11 +157,10 @@ TEST_P(ServerLimitsTest, SlowClientsHoldOnlyTheirOwnConnections) {
 // /metrics tell the operator how the server stands.
 TEST_P(ServerLimitsTest, OperatorsSeeEachRequestHealthAndMetrics) {
     auto server = start({"--rate", "0", "--public-url", "https://scores.example.org"});
-    ASSERT_EQ(
-        server->client()
-            .Post("/v1/games?name=Ada", ReplayFiles::ended(1), "application/octet-stream")
-            ->status,
-        201);
+    ASSERT_EQ(server->client()
+                  .Post("/v1/games?name=Ada", ReplayFiles::ended(1), "application/octet-stream")
+                  ->status,
+              201);
     const auto page = server->client().Get("/", {{"Host", "evil.example.com"}});
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
