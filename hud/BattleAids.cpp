@@ -143,28 +143,28 @@ void BattleAids::drawRadar(int width, int height) {
         }
         return warningColour;
     };
-    // Stalks, then the things on them, each in its colour.
-    glBegin(GL_LINES);
+    // Stalks, then the things on them, each in its colour. The colour is set outside glBegin:
+    // the browser's GL stalls a whole second a frame on colours that change between vertices.
     for (const AidPlan::Blip& b : plan.blips) {
         const float* c = colourOf(b.kind);
         glColor3f(c[0] * 0.7f, c[1] * 0.7f, c[2] * 0.7f);
+        glBegin(GL_LINES);
         glVertex2f(b.spot.footX, b.spot.footY);
         glVertex2f(b.spot.x, b.spot.y);
-    }
-    glEnd();
-    glBegin(GL_QUADS);
-    for (const AidPlan::Blip& b : plan.blips) {
-        const float* c = colourOf(b.kind);
+        glEnd();
         glColor3f(c[0], c[1], c[2]);
         const float hx = b.halfPixels * px.across, hy = b.halfPixels * px.up;
+        glBegin(GL_QUADS);
         glVertex2f(b.spot.x - hx, b.spot.y - hy);
         glVertex2f(b.spot.x + hx, b.spot.y - hy);
         glVertex2f(b.spot.x + hx, b.spot.y + hy);
         glVertex2f(b.spot.x - hx, b.spot.y + hy);
+        glEnd();
     }
     // The ship itself: a wedge pointing ahead.
     const float ship = 0.012f * shorterSide(width, height); // pixels
     glColor3f(radarColour[0], radarColour[1], radarColour[2]);
+    glBegin(GL_QUADS);
     glVertex2f(scope.centreX, scope.centreY + ship * px.up);
     glVertex2f(scope.centreX - 0.7f * ship * px.across, scope.centreY - 0.6f * ship * px.up);
     glVertex2f(scope.centreX, scope.centreY - 0.2f * ship * px.up);
