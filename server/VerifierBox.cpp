@@ -183,8 +183,13 @@ void VerifierBox::enter(char* const* argv, std::vector<sock_filter>& filter) con
     const bool filtered = count > 0 && prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
                           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &compiled) == 0;
     if (limited && filtered) {
+        // Empty, but for a sanitized build's one setting: its leak check at exit needs calls
+        // the filter refuses, and would end every verdict in an error of its own; a crash is
+        // left to kill the verifier, as it does in any other build.
+        char noLeakCheck[] = "ASAN_OPTIONS=detect_leaks=0:handle_segv=0";
+        char* const sanitizedEnvironment[] = {noLeakCheck, nullptr};
         char* const noEnvironment[] = {nullptr};
-        execve(argv[0], argv, noEnvironment);
+        execve(argv[0], argv, sanitized ? sanitizedEnvironment : noEnvironment);
     }
     const char* what = !limited    ? "kestrion-scores: cannot limit the verifier\n"
                        : !filtered ? "kestrion-scores: cannot filter the verifier's calls\n"

@@ -41,7 +41,12 @@ TEST(JudgePoolTest, TheVerifierRunsInABox) {
                                "unix socket denied", "fork denied", "signal parent denied"})
         EXPECT_NE(said.find(denied), std::string::npos) << denied << ": " << said;
     EXPECT_NE(said.find("read allowed"), std::string::npos) << said;
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitized build hands its verifier the sanitizer's one setting, and nothing else.
+    EXPECT_NE(said.find("environment 1"), std::string::npos) << said;
+#else
     EXPECT_NE(said.find("environment 0"), std::string::npos) << said;
+#endif
     EXPECT_NE(said.find("cpu 5;"), std::string::npos) << said;
     EXPECT_NE(said.find("file size 0;"), std::string::npos) << said;
     EXPECT_NE(said.find("processes 0;"), std::string::npos) << said;
