@@ -114,6 +114,7 @@ TEST_F(ScoreTest, ASecondKindOfEnemyShipIsScoredHashedAndOwnedLikeTheFirst) {
     player->velocity = Vec4(0, 0, -1, 1);
     Interceptor* interceptor = add(new Interceptor(Vec4(0, 0, 6, 1)));
     ASSERT_EQ(EnemyShip::of(interceptor), interceptor);
+    const int kind = interceptor->type(); // asked again once the ship is gone
 
     // Hashed: what only an enemy ship has (its shot timer) reaches the state hash.
     const int* noKeys = nullptr;
@@ -126,8 +127,8 @@ TEST_F(ScoreTest, ASecondKindOfEnemyShipIsScoredHashedAndOwnedLikeTheFirst) {
 
     // Scored: shot down by the player, it counts as an enemy ship destroyed.
     view->keys[' '] = 1;
-    playUntil([&] { return ofType(interceptor->type()).empty(); });
-    ASSERT_TRUE(ofType(interceptor->type()).empty()) << "the player's photon did not reach it";
+    playUntil([&] { return ofType(kind).empty(); });
+    ASSERT_TRUE(ofType(kind).empty()) << "the player's photon did not reach it";
     EXPECT_EQ(keeper.score(), ScoreKeeper::pointsPerEnemy);
     EXPECT_EQ(keeper.shotDown(), 1);
     EXPECT_EQ(keeper.enemiesLeft(), ScoreKeeper::enemyCount - 1);
