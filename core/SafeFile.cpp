@@ -45,9 +45,12 @@ bool SafeFile::write(const std::string& path, const std::string& bytes, Mode mod
         return false;
     }
     // mkstemp makes it readable by its owner alone; a kept file is as any other the player owns.
+    // The owner always keeps reading and writing it, whatever the mask: the browser's file system
+    // reports a mask of 0777, which would leave a file nobody can read again.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const mode_t permissions = (0666 & ~mask) | S_IRUSR | S_IWUSR;
+    bool ok = ::fchmod(fd, permissions) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

@@ -82,12 +82,22 @@ TEST_F(SafeFileTest, AMissingFolderFailsWithItsReasonAndTheFileTakesTheUsualPerm
         SafeFile::write((folder / "gone" / "kept").string(), "x", SafeFile::replace, &problem));
     EXPECT_EQ(problem, "No such file or directory");
 
-    const mode_t old = ::umask(022);
-    ASSERT_TRUE(SafeFile::write((folder / "kept").string(), "x", SafeFile::replace, &problem));
-    ::umask(old);
-    struct stat status {};
-    ASSERT_EQ(::stat((folder / "kept").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0644u);
+    // The mask as a shell sets it, and the browser's file system's, which masks everything: the
+    // owner must still be able to read the file back.
+    const struct {
+        mode_t mask;
+        mode_t permissions;
+    } masks[] = {{022, 0644}, {077, 0600}, {0777, 0600}};
+    for (const auto& m : masks) {
+        const mode_t old = ::umask(m.mask);
+        const bool written =
+            SafeFile::write((folder / "kept").string(), "x", SafeFile::replace, &problem);
+        ::umask(old);
+        ASSERT_TRUE(written) << problem;
+        struct stat status {};
+        ASSERT_EQ(::stat((folder / "kept").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, m.permissions) << "mask " << std::oct << m.mask;
+    }
 }
 
 // Two games ending at once each write under a name of their own: the file is one whole write,
