@@ -156,6 +156,10 @@ const ScorePanel* GameLauncher::score() {
     return panel;
 }
 
+const ScoreTable* GameLauncher::scoreTable() {
+    return table;
+}
+
 void GameLauncher::pace(int framesPerSecond) {
     if (game == nullptr)
         return;

@@ -42,7 +42,8 @@ public:
 
     // Enters each finished game into the table in folder (after start); empty keeps none.
     static void keepScores(const std::string& folder);
-    static const ScorePanel* score(); // the score of the game being played, after start
+    static const ScorePanel* score();      // the score of the game being played, after start
+    static const ScoreTable* scoreTable(); // where finished games go; null when none are kept
 
     // The pause key: pauses, or lets a paused game go on.
     static void togglePause();

@@ -25,6 +25,13 @@ std::string TimeText::clock(std::uint64_t milliseconds) {
     return text;
 }
 
+std::string TimeText::lap(std::uint64_t milliseconds) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%s.%03u", clock(milliseconds).c_str(),
+                  static_cast<unsigned>(milliseconds % 1000));
+    return text;
+}
+
 std::string TimeText::date(std::int64_t secondsSince1970) {
     return utc(secondsSince1970, "%Y-%m-%d %H:%M");
 }

@@ -10,6 +10,8 @@ class TimeText {
 public:
     // A time of play, "m:ss" (minutes without bound), milliseconds.
     static std::string clock(std::uint64_t milliseconds);
+    // A time of play to the millisecond, as the score tables list it: "m:ss.mmm".
+    static std::string lap(std::uint64_t milliseconds);
     // A moment as people read it, in UTC wherever it is shown: "2026-12-18 14:05".
     static std::string date(std::int64_t secondsSince1970);
     // A moment as machines read it (ISO 8601, UTC): "2026-12-18T14:05:09Z".

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cinttypes>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -377,14 +376,11 @@ std::string ScoreTable::format(const std::vector<ScoreEntry>& entries) {
     bool olderRules = false; // a score was worked out under an older rule
     for (const ScoreEntry& e : entries) {
         char line[256];
-        const std::uint64_t minutes = e.milliseconds / 60000;
-        const unsigned seconds = static_cast<unsigned>(e.milliseconds / 1000 % 60);
-        const unsigned millis = static_cast<unsigned>(e.milliseconds % 1000);
         const bool older = e.rule < ScoreKeeper::ruleVersion;
         olderRules = olderRules || older;
-        std::snprintf(line, sizeof line, "%5d  %5d%c %9d  %3" PRIu64 ":%02u.%03u  %5d  %-16s  ",
-                      ++place, e.score, older ? '*' : ' ', e.shotDown, minutes, seconds, millis,
-                      e.lives, TimeText::date(e.date).c_str());
+        std::snprintf(line, sizeof line, "%5d  %5d%c %9d  %10s  %5d  %-16s  ", ++place, e.score,
+                      older ? '*' : ' ', e.shotDown, TimeText::lap(e.milliseconds).c_str(), e.lives,
+                      TimeText::date(e.date).c_str());
         text += line;
         text += e.replay.empty() ? "-" : e.replay;
         text += "\n";

@@ -11,18 +11,16 @@
 (function () {
   // Where the game keeps its state in the browser's file system: $HOME/.local/state/kestrion.
   const stateFolder = '/home/web_user/.local/state/kestrion';
-  const tableFile = stateFolder + '/scores.json';
   const replayFolder = stateFolder + '/replays';
   const lockName = 'kestrion-kept-games';
   // The names the game gives its replays: the start time, and -N for a second game that second.
   const replayName = /^(\d{4})-(\d\d)-(\d\d)_(\d\d)-(\d\d)-(\d\d)(?:-(\d+))?\.kreplay$/;
-  const largestTable = 1 << 20; // bytes, as the game reads it
-  const tableRows = 10;          // the game keeps its ten best
 
   let Module = null;
   let show = () => {};
   let keeping = false;  // this page stores the folder
   let prepared = false; // the folder has been filled from IndexedDB (or could not be)
+  let running = false;  // the game has started, and answers
   let storing = null;   // the store running, or null
   let queued = null;    // a store waiting for it, or null
 
@@ -65,27 +63,11 @@
     return queued;
   }
 
+  // The table as the game reads it (and judges it: a damaged one set aside, as anywhere); empty
+  // until the game runs.
   function readTable() {
-    const FS = Module.FS;
-    let text;
-    try {
-      if (FS.stat(tableFile).size > largestTable) return { problem: true, entries: [] };
-      text = FS.readFile(tableFile, { encoding: 'utf8' });
-    } catch (e) {
-      return { problem: false, entries: [] }; // no game has ended yet
-    }
-    let document;
-    try {
-      document = JSON.parse(text);
-    } catch (e) {
-      return { problem: true, entries: [] };
-    }
-    const whole = (v) => Number.isSafeInteger(v) && v >= 0;
-    const list = document && Array.isArray(document.scores) ? document.scores : null;
-    if (!list) return { problem: true, entries: [] };
-    const entries = list.filter((e) => e && whole(e.score) && whole(e.shot_down) &&
-      whole(e.milliseconds) && whole(e.lives) && Number.isSafeInteger(e.date) && typeof e.replay === 'string');
-    return { problem: entries.length !== list.length, entries: entries.slice(0, tableRows) };
+    if (!running || typeof Module._kestrionScoreTable !== 'function') return { problem: '', entries: [] };
+    return JSON.parse(Module.UTF8ToString(Module._kestrionScoreTable()));
   }
 
   // A file of the state folder as the page's address names it: its path within the folder, or
@@ -98,19 +80,6 @@
       return null;
     }
     return file.slice(stateFolder.length + 1);
-  }
-
-  const two = (n) => String(n).padStart(2, '0');
-
-  function dateText(seconds) {
-    // In UTC, as `kestrion --scores` and the score server show it.
-    const d = new Date(seconds * 1000);
-    return `${d.getUTCFullYear()}-${two(d.getUTCMonth() + 1)}-${two(d.getUTCDate())} ` +
-      `${two(d.getUTCHours())}:${two(d.getUTCMinutes())}`;
-  }
-
-  function timeText(ms) {
-    return `${Math.floor(ms / 60000)}:${two(Math.floor(ms / 1000) % 60)}.${String(ms % 1000).padStart(3, '0')}`;
   }
 
   function watchLink(stored, text, hidden) {
@@ -139,7 +108,7 @@
       place.scope = 'row';
       place.textContent = String(i + 1);
       row.appendChild(place);
-      for (const text of [e.score, e.shot_down, timeText(e.milliseconds), e.lives, dateText(e.date)]) {
+      for (const text of [e.score, e.shot_down, e.time, e.lives, e.date]) {
         const cell = document.createElement('td');
         cell.textContent = String(text);
         row.appendChild(cell);
@@ -154,7 +123,7 @@
     document.getElementById('score-table').hidden = entries.length === 0;
     empty.hidden = entries.length > 0;
     empty.textContent = problem && entries.length === 0
-      ? 'The score table kept in this browser cannot be read; the game sets it aside at the end of your next game.'
+      ? 'The score table kept in this browser could not be read; the game has set it aside and starts a new one.'
       : 'No game has ended yet: win, or lose your last life, and the game takes its place here.';
   }
 
@@ -239,7 +208,7 @@
         });
       });
       // Once the game has begun, the list has its replay too.
-      Module.postRun = [].concat(Module.postRun || [], showKept);
+      Module.postRun = [].concat(Module.postRun || [], () => { running = true; showKept(); });
       Module.kestrionGamesChanged = () => store().then(showKept);
       // Hidden, but not as the page goes (pagehide comes first then): WebKit keeps a page that
       // went with a store under way, and the store's unfinished transaction holds up every later
