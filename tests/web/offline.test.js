@@ -12,9 +12,12 @@ const { loadFont, showsText } = require('./canvas');
 
 const webDir = process.env.KESTRION_WEB_DIR || path.resolve(__dirname, '../../build-web');
 const offlineSource = path.resolve(__dirname, '../../web/offline');
-const builtFiles = ['kestrion.html', 'kestrion.js', 'kestrion.wasm', 'kestrion.data',
-  'kestrion.webmanifest', 'offline.js', 'service-worker.js', 'icons', 'replay.js', 'scores.js',
-  'settings.js', 'submit.js', 'controls.js', 'controls.css'];
+assert.ok(fs.existsSync(path.join(webDir, 'service-worker.js')), `service-worker.js missing in ${webDir}: run make web`);
+// What the build keeps for offline play, as its service worker lists it: the build's one list of
+// the page's files, with the game's, the manifest's and the icons.
+const keptFiles = [...fs.readFileSync(path.join(webDir, 'service-worker.js'), 'utf8')
+  .matchAll(/^ {2}'([^']+)',$/gm)].map((m) => m[1]);
+const builtFiles = [...keptFiles, 'service-worker.js'];
 for (const file of builtFiles)
   assert.ok(fs.existsSync(path.join(webDir, file)), `${file} missing in ${webDir}: run make web`);
 const font = loadFont(webDir);
@@ -30,8 +33,10 @@ afterEach(async () => {
 async function openCopy() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrion-web-'));
   cleanups.push(() => fs.rmSync(dir, { recursive: true, force: true }));
-  for (const name of builtFiles)
-    fs.cpSync(path.join(webDir, name), path.join(dir, name), { recursive: true });
+  for (const name of builtFiles) {
+    fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
+    fs.copyFileSync(path.join(webDir, name), path.join(dir, name));
+  }
   const session = await openSession('chromium', dir, { keepProfile: true });
   cleanups.push(() => session.close());
   return { dir, session, game: await session.openGame() };
@@ -109,7 +114,8 @@ test('a new build replaces the kept files', { timeout: 4 * patience }, async () 
   const page = path.join(dir, 'kestrion.html');
   fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('</body>', marker + '\n</body>'));
   execFileSync('cmake', [`-DROOT=${dir}`, `-DTEMPLATE=${offlineSource}/service-worker.js.in`,
-    `-DOUTPUT=${dir}/service-worker.js`, '-P', `${offlineSource}/ServiceWorker.cmake`]);
+    `-DOUTPUT=${dir}/service-worker.js`, `-DPAGE_FILES=${keptFiles.join(',')}`, '-P',
+    `${offlineSource}/ServiceWorker.cmake`]);
   const newName = cacheNameIn(dir);
   assert.notEqual(newName, oldName, 'the cache keeps its name for a new build');
 

@@ -1,16 +1,19 @@
 # Writes OUTPUT, the service worker of the page in ROOT, from TEMPLATE: the files it keeps, and the
-# name of its cache, from a SHA-256 of their names and contents. Run with cmake -P after each build.
-foreach(var ROOT TEMPLATE OUTPUT)
+# name of its cache, from a SHA-256 of their names and contents. PAGE_FILES: the page's own files,
+# "," between them. Run with cmake -P after each build.
+foreach(var ROOT TEMPLATE OUTPUT PAGE_FILES)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "ServiceWorker.cmake needs -D${var}=...")
     endif()
 endforeach()
 
-set(names kestrion.html kestrion.js kestrion.wasm kestrion.data kestrion.webmanifest offline.js replay.js
-    scores.js settings.js submit.js controls.js controls.css)
+string(REPLACE "," ";" page_files "${PAGE_FILES}")
+set(names kestrion.js kestrion.wasm kestrion.data kestrion.webmanifest offline.js ${page_files})
 file(GLOB icons RELATIVE ${ROOT} ${ROOT}/icons/kestrion-*.png)
 list(SORT icons COMPARE NATURAL)
 list(APPEND names ${icons})
+# Each once, however the list came (a cache refuses two requests for one file).
+list(REMOVE_DUPLICATES names)
 
 set(sums "")
 set(KESTRION_KEPT_FILES "")

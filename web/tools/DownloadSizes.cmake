@@ -1,7 +1,7 @@
 # Measures what a player of the page in ROOT downloads, each part as it lies and gzipped (level 6,
 # a web server's usual one), prints it and writes it to OUTPUT. Run with cmake -P after each build,
-# so the figures are always the build's own.
-foreach(var ROOT OUTPUT)
+# so the figures are always the build's own. PAGE_FILES: the page's own files, "," between them.
+foreach(var ROOT OUTPUT PAGE_FILES)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "DownloadSizes.cmake needs -D${var}=...")
     endif()
@@ -36,7 +36,7 @@ set(wasm_files kestrion.wasm)
 set(script_name "the script")
 set(script_files kestrion.js)
 set(page_name "the page with its scripts and style")
-set(page_files kestrion.html replay.js controls.js controls.css)
+string(REPLACE "," ";" page_files "${PAGE_FILES}")
 set(offline_name "offline play adds (icons, manifest, offline.js and the service worker)")
 set(offline_files ${icons} kestrion.webmanifest offline.js service-worker.js)
 
