@@ -1,5 +1,6 @@
 // Settings: the player's choices: the keys of every action, up and down inverted or not, the
-// volume, the score server the player sends games to, and the display's aids.
+// volume, the score server the player sends games to, and the display's aids. Every setting but
+// the keys is a row of the settings table, which reads, writes and compares it.
 #pragma once
 
 #include "settings/KeyBindings.h"
@@ -10,26 +11,12 @@
 class Settings {
 public:
     // The display's aids, each the player's choice; all on unless the settings say otherwise.
+    // What each shows is said where the settings table names it.
     struct DisplayAids {
-        bool markers = true;  // a mark round each enemy ship in view, an arrow at the edge for
-                              // each out of it
-        bool radar = true;    // the scanner of the space round the ship
-        bool lead = true;     // where to aim at the enemy ship nearest the crosshair
-        bool warnings = true; // enemy photons coming near, at the edge they come from
-
-        static constexpr int count = 4;
-        // The aid's name in the settings file and the page ("radar"), and a few words on what it
-        // shows; null outside 0..count-1.
-        static const char* name(int index);
-        static const char* describe(int index);
-        // The aid's switch; index in 0..count-1.
-        bool& at(int index);
-        bool at(int index) const;
-
-        bool operator==(const DisplayAids& o) const {
-            return markers == o.markers && radar == o.radar && lead == o.lead &&
-                   warnings == o.warnings;
-        }
+        bool markers = true;
+        bool radar = true;
+        bool lead = true;
+        bool warnings = true;
     };
 
     static constexpr int maxVolume = 100;         // percent
@@ -62,10 +49,8 @@ public:
     // least one character, all of them printable ASCII but the space, at most longestServer.
     static bool serverUrl(const std::string& url);
 
-    bool operator==(const Settings& o) const {
-        return bindings == o.bindings && invertUpDown == o.invertUpDown && volume == o.volume &&
-               scoreServer == o.scoreServer && display == o.display;
-    }
+    // The same keys, and the same value in every row of the settings table.
+    bool operator==(const Settings& o) const;
 
     // The settings the running game plays by: the defaults until the settings file is read.
     static Settings active;

@@ -4,6 +4,7 @@
 
 #include "assets/FileBytes.h"
 #include "core/SafeFile.h"
+#include "settings/SettingsTable.h"
 
 #include <toml++/toml.h>
 
@@ -21,14 +22,7 @@
 
 namespace {
 
-const char* const keysTable = "keys";
-const char* const controlsTable = "controls";
-const char* const soundTable = "sound";
-const char* const invertName = "invert_up_down";
-const char* const volumeName = "volume";
-const char* const scoresTable = "scores";
-const char* const serverName = "server";
-const char* const displayTable = "display";
+const char* const keysTable = "keys"; // the other sections are the settings table's
 
 // One entry of a table, where the file has it.
 struct Entry {
@@ -76,10 +70,7 @@ public:
     void readRoot(const toml::table& root, Settings& settings) {
         for (const Entry& e : entriesOf(root)) {
             const toml::table* table = e.value->as_table();
-            const bool known = e.name == keysTable || e.name == controlsTable ||
-                               e.name == soundTable || e.name == scoresTable ||
-                               e.name == displayTable;
-            if (!known) {
+            if (e.name != keysTable && !SettingsTable::hasSection(e.name)) {
                 report(e.line, "unknown setting '" + e.name + "'; ignored");
                 continue;
             }
@@ -88,16 +79,11 @@ public:
                 continue;
             }
             for (const Entry& inner : entriesOf(*table)) {
+                const int row = SettingsTable::find(e.name, inner.name);
                 if (e.name == keysTable)
                     readKeys(inner, settings.bindings);
-                else if (e.name == controlsTable && inner.name == invertName)
-                    readInvert(inner, settings);
-                else if (e.name == soundTable && inner.name == volumeName)
-                    readVolume(inner, settings);
-                else if (e.name == scoresTable && inner.name == serverName)
-                    readServer(inner, settings);
-                else if (e.name == displayTable && aidNamed(inner.name) >= 0)
-                    readAid(inner, aidNamed(inner.name), settings.display);
+                else if (row >= 0)
+                    readRow(inner, row, settings);
                 else
                     report(inner.line,
                            "unknown setting '" + inner.name + "' in [" + e.name + "]; ignored");
@@ -162,47 +148,32 @@ private:
         taken.clear();
     }
 
-    void readInvert(const Entry& e, Settings& settings) {
-        if (const toml::value<bool>* flag = e.value->as_boolean())
-            settings.invertUpDown = flag->get();
-        else
-            report(e.line, std::string(invertName) + " must be true or false; it stays " +
-                               (settings.invertUpDown ? "true" : "false"));
-    }
-
-    void readVolume(const Entry& e, Settings& settings) {
-        const toml::value<int64_t>* number = e.value->as_integer();
-        if (number != nullptr && number->get() >= 0 && number->get() <= Settings::maxVolume)
-            settings.volume = static_cast<int>(number->get());
-        else
-            report(e.line, std::string(volumeName) + " must be a whole number from 0 to " +
-                               std::to_string(Settings::maxVolume) + "; it stays " +
-                               std::to_string(settings.volume));
-    }
-
-    void readServer(const Entry& e, Settings& settings) {
-        const toml::value<std::string>* url = e.value->as_string();
-        if (url != nullptr && Settings::serverUrl(url->get()))
-            settings.scoreServer = url->get();
-        else
-            report(e.line, std::string(serverName) +
-                               " must be \"\" or a URL in quotes that begins http:// or "
-                               "https://; no server is kept");
-    }
-
-    static int aidNamed(const std::string& name) {
-        for (int i = 0; i < Settings::DisplayAids::count; ++i)
-            if (name == Settings::DisplayAids::name(i))
-                return i;
-        return -1;
-    }
-
-    void readAid(const Entry& e, int aid, Settings::DisplayAids& display) {
-        if (const toml::value<bool>* flag = e.value->as_boolean())
-            display.at(aid) = flag->get();
-        else
-            report(e.line, e.name + " must be true or false; it stays " +
-                               (display.at(aid) ? "true" : "false"));
+    // A value of the row's kind, or what was wrong with it and what the setting keeps.
+    void readRow(const Entry& e, int row, Settings& settings) {
+        using Kind = SettingsTable::Kind;
+        const std::string was = SettingsTable::value(row, settings);
+        switch (SettingsTable::row(row).kind) {
+        case Kind::flag: {
+            const toml::value<bool>* flag = e.value->as_boolean();
+            if (flag == nullptr || !SettingsTable::setFlag(row, settings, flag->get()))
+                report(e.line, e.name + " must be true or false; it stays " + was);
+            break;
+        }
+        case Kind::percent: {
+            const toml::value<int64_t>* number = e.value->as_integer();
+            if (number == nullptr || !SettingsTable::setNumber(row, settings, number->get()))
+                report(e.line, e.name + " must be a whole number from 0 to " +
+                                   std::to_string(Settings::maxVolume) + "; it stays " + was);
+            break;
+        }
+        case Kind::address: {
+            const toml::value<std::string>* url = e.value->as_string();
+            if (url == nullptr || !SettingsTable::setText(row, settings, url->get()))
+                report(e.line, e.name + " must be \"\" or a URL in quotes that begins http:// or "
+                                        "https://; no server is kept");
+            break;
+        }
+        }
     }
 
     // A key the file has given an action, and where.
@@ -238,6 +209,28 @@ template <typename T> std::string formatted(const T& value) {
     std::ostringstream out;
     out << toml::value<T>(value);
     return out.str();
+}
+
+// The row's value as TOML writes it.
+std::string tomlValue(int row, const Settings& settings) {
+    const std::string value = SettingsTable::value(row, settings);
+    switch (SettingsTable::row(row).kind) {
+    case SettingsTable::Kind::flag:
+        return value;
+    case SettingsTable::Kind::percent:
+        return formatted(static_cast<int64_t>(std::stoll(value)));
+    case SettingsTable::Kind::address:
+        return formatted(value);
+    }
+    return value;
+}
+
+// Words as the file's comment lines: "# " before each.
+std::string comment(const std::string& words) {
+    std::string out = "# ";
+    for (const char c : words)
+        out += c == '\n' ? std::string("\n# ") : std::string(1, c);
+    return out + "\n";
 }
 
 std::string keyList(const std::vector<Key>& keys) {
@@ -459,32 +452,22 @@ std::string SettingsFile::text(const Settings& settings) {
         line.resize(std::max(column, line.size() + 1), ' ');
         out += line + "# " + Actions::describe(action) + "\n";
     }
-    out += "\n[" + std::string(controlsTable) +
-           "]\n"
-           "# true: up and down trade places, on the keys, the gamepad's stick and d-pad and\n"
-           "# the touch buttons alike.\n" +
-           invertName + " = " + formatted(settings.invertUpDown) + "\n";
-    out += "\n[" + std::string(soundTable) +
-           "]\n"
-           "# The master volume in percent, 0 to " +
-           std::to_string(Settings::maxVolume) + "; the mute and volume keys change it while\n" +
-           "# the game runs, until it ends.\n" + volumeName + " = " +
-           formatted(static_cast<int64_t>(settings.volume)) + "\n";
-    out += "\n[" + std::string(scoresTable) +
-           "]\n"
-           "# The score server that kestrion --submit sends a game to when no --server is given,\n"
-           "# and that the browser's page offers to send ended games to: \"http://HOST:PORT\".\n"
-           "# \"\" names none, and the game sends nothing anywhere.\n" +
-           serverName + " = " + formatted(settings.scoreServer) + "\n";
-    out += "\n[" + std::string(displayTable) +
-           "]\n"
-           "# What the display shows besides the crosshair and the corners' text; false hides\n"
-           "# it.\n";
-    for (int i = 0; i < Settings::DisplayAids::count; ++i) {
-        std::string line =
-            std::string(Settings::DisplayAids::name(i)) + " = " + formatted(settings.display.at(i));
-        line.resize(std::max(column, line.size() + 1), ' ');
-        out += line + "# " + Settings::DisplayAids::describe(i) + "\n";
+    for (int section = 0; section < SettingsTable::sectionCount(); ++section) {
+        const SettingsTable::Section& header = SettingsTable::section(section);
+        out += "\n[" + std::string(header.name) + "]\n";
+        if (header.words != nullptr)
+            out += comment(header.words);
+        for (int i = 0; i < SettingsTable::count(); ++i) {
+            const SettingsTable::Row& row = SettingsTable::row(i);
+            if (std::strcmp(row.section, header.name) != 0)
+                continue;
+            std::string line = std::string(row.name) + " = " + tomlValue(i, settings);
+            if (row.words != nullptr) {
+                line.resize(std::max(column, line.size() + 1), ' ');
+                line += std::string("# ") + row.words;
+            }
+            out += line + "\n";
+        }
     }
     return out;
 }

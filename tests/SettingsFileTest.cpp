@@ -1,4 +1,5 @@
 #include "settings/SettingsFile.h"
+#include "settings/SettingsTable.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,37 @@ TEST(SettingsFileTest, TheWrittenTextReadsBackTheSame) {
     }
 }
 
+// Each row of the settings table on its own: changed, it makes the settings differ, is written,
+// and reads back; a value not of its kind changes nothing. A new row is covered as it is added.
+TEST(SettingsFileTest, EveryRowOfTheTableIsWrittenReadAndCompared) {
+    for (int i = 0; i < SettingsTable::count(); ++i) {
+        const SettingsTable::Row& row = SettingsTable::row(i);
+        Settings changed;
+        const std::string was = SettingsTable::value(i, changed);
+        const char* other = row.kind == SettingsTable::Kind::flag
+                                ? (was == "true" ? "false" : "true")
+                            : row.kind == SettingsTable::Kind::percent ? "37"
+                                                                       : "http://127.0.0.1:9/k";
+        ASSERT_TRUE(SettingsTable::set(i, changed, other)) << row.name;
+        EXPECT_FALSE(changed == Settings()) << row.name << " takes no part in equality";
+        const std::string text = SettingsFile::text(changed);
+        EXPECT_NE(text.find("\n[" + std::string(row.section) + "]\n"), std::string::npos);
+        EXPECT_NE(text.find("\n" + std::string(row.name) + " = "), std::string::npos) << row.name;
+        Settings read;
+        EXPECT_EQ(errorLines([&](std::FILE* err) { read = SettingsFile::parse(text, "t", err); }),
+                  std::vector<std::string>{});
+        EXPECT_EQ(SettingsTable::value(i, read), other) << row.name;
+        EXPECT_TRUE(read == changed) << row.name;
+
+        for (const char* wrong : {"", "maybe", "101", "-1", "ftp://x", "1e3"}) {
+            Settings kept = changed;
+            if (!SettingsTable::set(i, kept, wrong)) {
+                EXPECT_TRUE(kept == changed) << row.name << " changed by '" << wrong << "'";
+            }
+        }
+    }
+}
+
 class SettingsFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -392,14 +424,15 @@ TEST_F(SettingsFolderTest, WriteDefaultsMakesTheFileOnceAndNeverOverwrites) {
     // its line alone.
     std::string text = contents(path);
     EXPECT_NE(text.find("\n[display]\n"), std::string::npos);
-    for (int i = 0; i < Settings::DisplayAids::count; ++i) {
-        const std::string line = std::string(Settings::DisplayAids::name(i)) + " = true";
+    for (int i = 0; i < SettingsTable::count(); ++i) {
+        const SettingsTable::Row& row = SettingsTable::row(i);
+        if (std::string(row.section) != "display")
+            continue;
+        const std::string line = std::string(row.name) + " = true";
         const size_t at = text.find("\n" + line + " ");
         ASSERT_NE(at, std::string::npos) << line;
         const size_t end = text.find('\n', at + 1);
-        EXPECT_NE(
-            text.substr(at, end - at).find(std::string("# ") + Settings::DisplayAids::describe(i)),
-            std::string::npos)
+        EXPECT_NE(text.substr(at, end - at).find(std::string("# ") + row.words), std::string::npos)
             << line;
     }
     text.replace(text.find("\nradar = true"), 13, "\nradar = false");

@@ -1,10 +1,10 @@
 // SettingsPage: what the page's settings dialog asks of the game: the actions and their keys,
-// rebinding by the next key pressed, up and down inverted, the volume, the score server, the
-// display's aids, and the settings as the settings file's text, which the page keeps and hands
-// back at the next visit.
+// rebinding by the next key pressed, every row of the settings table, and the settings as the
+// settings file's text, which the page keeps and hands back at the next visit.
 #include "app/GameLauncher.h"
 #include "input/ActionInput.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsTable.h"
 
 #include <emscripten.h>
 
@@ -29,6 +29,18 @@ void bound(Action action, const Key& key) {
                 Module.kestrionKeyBound($0, UTF8ToString($1));
         },
         Actions::indexOf(action), name.c_str());
+}
+
+bool known(int index) {
+    return index >= 0 && index < SettingsTable::count();
+}
+
+// The settings the game plays by, with the volume playing now: the settings', or where the volume
+// keys have taken it since.
+Settings playing() {
+    Settings now = Settings::active;
+    now.volume = GameLauncher::volume();
+    return now;
 }
 
 } // namespace
@@ -64,68 +76,47 @@ EMSCRIPTEN_KEEPALIVE void kestrionCancelRebind() {
     ActionInput::rebindNext(Action::none, nullptr);
 }
 
-EMSCRIPTEN_KEEPALIVE int kestrionInvert() {
-    return Settings::active.invertUpDown ? 1 : 0;
+// The settings table's rows, in the order of the file: each with its section, its name in the
+// settings file, its kind ("flag", "percent" or "address") and what it does (empty for a setting
+// the page names itself).
+EMSCRIPTEN_KEEPALIVE int kestrionSettingCount() {
+    return SettingsTable::count();
 }
 
-EMSCRIPTEN_KEEPALIVE void kestrionSetInvert(int inverted) {
-    Settings::active.invertUpDown = inverted != 0;
-    GameLauncher::keysChanged();
+EMSCRIPTEN_KEEPALIVE const char* kestrionSettingSection(int index) {
+    return hand(known(index) ? SettingsTable::row(index).section : "");
 }
 
-// The volume playing now: the settings', or where the volume keys have taken it since.
-EMSCRIPTEN_KEEPALIVE int kestrionVolume() {
-    return GameLauncher::volume();
+EMSCRIPTEN_KEEPALIVE const char* kestrionSettingName(int index) {
+    return hand(known(index) ? SettingsTable::row(index).name : "");
 }
 
-EMSCRIPTEN_KEEPALIVE void kestrionSetVolume(int percent) {
-    if (percent < 0 || percent > Settings::maxVolume)
-        return;
-    Settings::active.volume = percent;
-    GameLauncher::setVolume(percent);
+EMSCRIPTEN_KEEPALIVE const char* kestrionSettingKind(int index) {
+    return hand(known(index) ? SettingsTable::kindName(SettingsTable::row(index).kind) : "");
 }
 
-// The score server the page sends ended games to; empty for none.
-EMSCRIPTEN_KEEPALIVE const char* kestrionScoreServer() {
-    return hand(Settings::active.scoreServer);
-}
-
-// 1 when url names a score server (or none, empty) and is now the setting; 0, changing nothing,
-// when it is no http:// or https:// address.
-EMSCRIPTEN_KEEPALIVE int kestrionSetScoreServer(const char* url) {
-    if (url == nullptr || !Settings::serverUrl(url))
-        return 0;
-    Settings::active.scoreServer = url;
-    return 1;
-}
-
-EMSCRIPTEN_KEEPALIVE int kestrionDisplayAidCount() {
-    return Settings::DisplayAids::count;
-}
-
-// The aid's name in the settings file ("radar"), or empty.
-EMSCRIPTEN_KEEPALIVE const char* kestrionDisplayAidName(int index) {
-    const char* name = Settings::DisplayAids::name(index);
-    return hand(name != nullptr ? name : "");
-}
-
-EMSCRIPTEN_KEEPALIVE const char* kestrionDisplayAidDescription(int index) {
-    const char* words = Settings::DisplayAids::describe(index);
+EMSCRIPTEN_KEEPALIVE const char* kestrionSettingWords(int index) {
+    const char* words = known(index) ? SettingsTable::row(index).words : nullptr;
     return hand(words != nullptr ? words : "");
 }
 
-// 1 when the aid is shown, 0 when not or when there is no such aid.
-EMSCRIPTEN_KEEPALIVE int kestrionDisplayAid(int index) {
-    if (index < 0 || index >= Settings::DisplayAids::count)
-        return 0;
-    return Settings::active.display.at(index) ? 1 : 0;
+// The setting as the game plays it now ("true", "40", a URL), the volume where the volume keys
+// have taken it.
+EMSCRIPTEN_KEEPALIVE const char* kestrionSetting(int index) {
+    return hand(known(index) ? SettingsTable::value(index, playing()) : "");
 }
 
-// The display shows the aid from its next frame, or not.
-EMSCRIPTEN_KEEPALIVE void kestrionSetDisplayAid(int index, int shown) {
-    if (index < 0 || index >= Settings::DisplayAids::count)
-        return;
-    Settings::active.display.at(index) = shown != 0;
+// 1 when text is a value of the setting's kind and is now the setting, which the game plays by
+// from its next frame; 0, changing nothing, when not.
+EMSCRIPTEN_KEEPALIVE int kestrionSetSetting(int index, const char* text) {
+    Settings next = playing();
+    if (!known(index) || text == nullptr || !SettingsTable::set(index, next, text))
+        return 0;
+    Settings::active = next;
+    if (next.volume != GameLauncher::volume())
+        GameLauncher::setVolume(next.volume);
+    GameLauncher::keysChanged();
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void kestrionResetSettings() {
@@ -137,9 +128,7 @@ EMSCRIPTEN_KEEPALIVE void kestrionResetSettings() {
 // The settings as the settings file writes them, with the volume playing now: what the page keeps
 // for the next visit.
 EMSCRIPTEN_KEEPALIVE const char* kestrionSettingsText() {
-    Settings kept = Settings::active;
-    kept.volume = GameLauncher::volume();
-    return hand(SettingsFile::text(kept));
+    return hand(SettingsFile::text(playing()));
 }
 
 } // extern "C"

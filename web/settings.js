@@ -1,6 +1,7 @@
-// Kestrion's settings in the page: the keys of every action, inverted up and down, the volume, the
-// score server and the display's aids, in a dialog under the canvas, kept in the browser (localStorage) as the text of the settings file
-// the desktop game reads, which the game reads here too. Also hands the game the keys the
+// Kestrion's settings in the page: the keys of every action and every row of the game's settings
+// table (inverted up and down, the volume, the score server, the display's aids), in a dialog
+// under the canvas, kept in the browser (localStorage) as the text of the settings file the
+// desktop game reads, which the game reads here too. Also hands the game the keys the
 // browser's GLUT leaves out, and keeps the keys typed into the dialog away from the game.
 'use strict';
 (function () {
@@ -56,7 +57,10 @@
     let ready = false; // the game runs and answers
     let rebinding = null; // the button waiting for its new key, or null
     let boundNames = new Set(); // every key bound to an action, by its name
-    const aids = []; // the display's aids' checkboxes, in the game's order
+    // The settings table's rows as the game has them: each row's index, section, name, kind and
+    // words, and the control that shows it.
+    const settings = [];
+    const row = (name) => settings.find((r) => r.name === name);
 
     function game(name, ...args) {
       return Module[name](...args);
@@ -76,12 +80,18 @@
         button.setAttribute('aria-label', label(i));
         keys.split(', ').forEach((k) => boundNames.add(k));
       });
-      invert.checked = game('_kestrionInvert') === 1;
-      volume.value = String(game('_kestrionVolume'));
+      settings.forEach(function (r) {
+        if (!r.control) return;
+        const value = settingNow(r);
+        if (r.kind === 'flag') r.control.checked = value === 'true';
+        else r.control.value = value;
+      });
       showVolume();
-      if (server) server.value = text(game('_kestrionScoreServer'));
-      aids.forEach((box, i) => { box.checked = game('_kestrionDisplayAid', i) === 1; });
     }
+    const settingNow = (r) => text(game('_kestrionSetting', r.index));
+    // Hands the game a setting's new value; false when the game cannot take it.
+    const setSetting = (r, value) =>
+      Module.ccall('kestrionSetSetting', 'number', ['number', 'string'], [r.index, value]) === 1;
     function showVolume() {
       volumeText.textContent = volume.value + ' %';
       volume.setAttribute('aria-valuetext', volume.value + ' %');
@@ -142,48 +152,64 @@
         row.append(what, cell);
         rows.appendChild(row);
       }
-      // The display's aids, as many as the game has, before the button back to the defaults.
-      const shows = document.createElement('fieldset');
-      shows.id = 'settings-display';
-      const legend = document.createElement('legend');
-      legend.textContent = 'The display shows';
-      shows.appendChild(legend);
-      const aidCount = game('_kestrionDisplayAidCount');
-      for (let i = 0; i < aidCount; ++i) {
-        const name = text(game('_kestrionDisplayAidName', i));
-        const words = text(game('_kestrionDisplayAidDescription', i));
+      // Every setting of the game's table: those the page lays out itself, and each other
+      // true-or-false one as a checkbox in a group of its section, before the button back to the
+      // defaults.
+      const ownControls = { invert_up_down: invert, volume: volume, server: server };
+      const legends = { display: 'The display shows' };
+      const groups = {};
+      for (let i = 0; i < game('_kestrionSettingCount'); ++i) {
+        const r = {
+          index: i,
+          section: text(game('_kestrionSettingSection', i)),
+          name: text(game('_kestrionSettingName', i)),
+          kind: text(game('_kestrionSettingKind', i)),
+          words: text(game('_kestrionSettingWords', i)),
+        };
+        r.control = ownControls[r.name] || null;
+        settings.push(r);
+        if (r.control || r.kind !== 'flag') continue;
+        if (!groups[r.section]) {
+          const group = document.createElement('fieldset');
+          group.id = 'settings-' + r.section;
+          const legend = document.createElement('legend');
+          legend.textContent = legends[r.section] || r.section;
+          group.appendChild(legend);
+          section.insertBefore(group, reset.closest('p') || reset);
+          groups[r.section] = group;
+        }
         const line = document.createElement('p');
         const box = document.createElement('input');
         box.type = 'checkbox';
-        box.id = 'settings-display-' + name;
-        box.dataset.aid = name;
+        box.id = 'settings-' + r.section + '-' + r.name;
+        box.dataset.setting = r.name;
         const boxLabel = document.createElement('label');
         boxLabel.htmlFor = box.id;
+        const words = r.words || r.name;
         boxLabel.textContent = words.charAt(0).toUpperCase() + words.slice(1);
         box.addEventListener('change', function () {
-          game('_kestrionSetDisplayAid', i, box.checked ? 1 : 0);
+          setSetting(r, box.checked ? 'true' : 'false');
           save();
           say((box.checked ? 'Shown: ' : 'Hidden: ') + words);
         });
         line.append(box, ' ', boxLabel);
-        shows.appendChild(line);
-        aids.push(box);
+        groups[r.section].appendChild(line);
+        r.control = box;
       }
-      section.insertBefore(shows, reset.closest('p') || reset);
       invert.addEventListener('change', function () {
-        game('_kestrionSetInvert', invert.checked ? 1 : 0);
+        setSetting(row('invert_up_down'), invert.checked ? 'true' : 'false');
         save();
       });
       volume.addEventListener('input', function () {
-        game('_kestrionSetVolume', Number(volume.value));
+        setSetting(row('volume'), volume.value);
         showVolume();
         save();
       });
       if (server) server.addEventListener('change', function () {
         const url = server.value.trim();
-        if (Module.ccall('kestrionSetScoreServer', 'number', ['string'], [url]) !== 1) {
+        if (!setSetting(row('server'), url)) {
           say('A score server\'s address begins http:// or https://; the page keeps ' +
-            (text(game('_kestrionScoreServer')) || 'none'));
+            (settingNow(row('server')) || 'none'));
         } else {
           save();
           say(url ? 'Ended games can be sent to ' + url : 'No score server: games are sent nowhere');

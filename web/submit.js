@@ -36,8 +36,14 @@
     let sending = false;
     let sent = false; // this game is on the server's table (or was already)
 
-    const server = () =>
-      running ? Module.UTF8ToString(Module._kestrionScoreServer()) : '';
+    // The score server setting, as the game's settings table has it.
+    let serverRow = -1;
+    const server = () => {
+      if (!running) return '';
+      for (let i = 0; serverRow < 0 && i < Module._kestrionSettingCount(); ++i)
+        if (Module.UTF8ToString(Module._kestrionSettingName(i)) === 'server') serverRow = i;
+      return serverRow < 0 ? '' : Module.UTF8ToString(Module._kestrionSetting(serverRow));
+    };
     const toSend = () => running && Module._kestrionGameToSend() === 1;
 
     function refresh() {

@@ -15,7 +15,10 @@ function gameSettings() {
   const keys = {};
   for (let i = 0; i < m._kestrionActionCount(); ++i)
     keys[m.UTF8ToString(m._kestrionActionName(i))] = m.UTF8ToString(m._kestrionActionKeys(i));
-  return { keys, inverted: m._kestrionInvert() === 1, volume: m._kestrionVolume() };
+  const setting = {};
+  for (let i = 0; i < m._kestrionSettingCount(); ++i)
+    setting[m.UTF8ToString(m._kestrionSettingName(i))] = m.UTF8ToString(m._kestrionSetting(i));
+  return { keys, inverted: setting.invert_up_down === 'true', volume: Number(setting.volume) };
 }
 
 async function openWithSettings(session) {
@@ -103,8 +106,9 @@ describe('the settings dialog', () => {
         const aids = () => game.evaluate(() => {
           const m = window.Module;
           const shown = {};
-          for (let i = 0; i < m._kestrionDisplayAidCount(); ++i)
-            shown[m.UTF8ToString(m._kestrionDisplayAidName(i))] = m._kestrionDisplayAid(i) === 1;
+          for (let i = 0; i < m._kestrionSettingCount(); ++i)
+            if (m.UTF8ToString(m._kestrionSettingSection(i)) === 'display')
+              shown[m.UTF8ToString(m._kestrionSettingName(i))] = m.UTF8ToString(m._kestrionSetting(i)) === 'true';
           return shown;
         });
         assert.deepEqual(await aids(), { markers: true, radar: true, lead: true, warnings: true });
