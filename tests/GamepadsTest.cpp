@@ -2,6 +2,7 @@
 #include "app/GameLauncher.h"
 #include "app/GlutWindow.h"
 #include "input/KeyRepeat.h"
+#include "settings/Actions.h"
 #include "settings/Settings.h"
 #include "support/GlContext.h"
 
@@ -9,40 +10,34 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The cases the page's pads and touch controls play too (controls.test.js): held controls press
+// the same actions on the desktop and in the browser.
+const nlohmann::json& heldControls() {
+    static const nlohmann::json cases = [] {
+        std::ifstream in(std::string(KESTRION_SOURCE_DIR) + "/tests/fixtures/held-controls.json");
+        return nlohmann::json::parse(in);
+    }();
+    return cases;
+}
+
 // Every step of one held control, with the press it must or must not give.
 TEST(KeyRepeatTest, PressesAtOnceThenAfterThePauseAtASteadyRate) {
-    const struct {
-        int ms;
-        bool held;
-        bool press;
-    } steps[] = {
-        {0, false, false},
-        {10, true, true},
-        {20, true, false},
-        {669, true, false},
-        {670, true, true},
-        {700, true, false},
-        {710, true, true},
-        {749, true, false},
-        {750, true, true},
-        {760, false, false},
-        {770, true, true},
-        {800, true, false},
-        // A stall of a second gives one press, not a burst, and the run goes on from there.
-        {1440, true, true},
-        {2500, true, true},
-        {2510, true, false},
-        {2540, true, true},
-    };
     KeyRepeat repeat;
-    for (const auto& s : steps)
-        EXPECT_EQ(repeat.press(s.held, s.ms), s.press) << "at " << s.ms << " ms";
+    for (const auto& step : heldControls()["repeat"]) {
+        const int ms = step[0];
+        EXPECT_EQ(repeat.press(step[1], ms), step[2].get<bool>()) << "at " << ms << " ms";
+    }
 }
 
 // A pad made by SDL itself, with the standard layout, plugged into a real window's key table.
@@ -104,58 +99,61 @@ protected:
     int now = 0; // milliseconds
 };
 
-TEST_F(GamepadsTest, EachControlPressesItsKeyAndNothingElse) {
-    const int axisMax = SDL_JOYSTICK_AXIS_MAX;
+TEST_F(GamepadsTest, EachControlPressesItsActionAndNothingElse) {
+    // The standard layout's numbers as SDL names them.
+    const std::map<int, SDL_GameControllerButton> buttons = {
+        {0, SDL_CONTROLLER_BUTTON_A},          {1, SDL_CONTROLLER_BUTTON_B},
+        {2, SDL_CONTROLLER_BUTTON_X},          {3, SDL_CONTROLLER_BUTTON_Y},
+        {9, SDL_CONTROLLER_BUTTON_START},      {12, SDL_CONTROLLER_BUTTON_DPAD_UP},
+        {13, SDL_CONTROLLER_BUTTON_DPAD_DOWN}, {14, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+        {15, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
+    const std::map<int, SDL_GameControllerAxis> triggers = {{6, SDL_CONTROLLER_AXIS_TRIGGERLEFT},
+                                                            {7, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}};
+    const SDL_GameControllerAxis sticks[] = {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY,
+                                             SDL_CONTROLLER_AXIS_RIGHTX,
+                                             SDL_CONTROLLER_AXIS_RIGHTY};
     const int axisMin = SDL_JOYSTICK_AXIS_MIN;
-    const struct {
-        const char* what;
-        int button;
-        int axis;
-        int value;
-        std::vector<int> keys;
-    } cases[] = {
-        {"A", SDL_CONTROLLER_BUTTON_A, -1, 0, {' '}},
-        {"Y", SDL_CONTROLLER_BUTTON_Y, -1, 0, {'w'}},
-        {"X", SDL_CONTROLLER_BUTTON_X, -1, 0, {'s'}},
-        // 'p' is answered before the key table: it pauses the game (and resumes it below).
-        {"Start", SDL_CONTROLLER_BUTTON_START, -1, 0, {}},
-        {"B is not bound", SDL_CONTROLLER_BUTTON_B, -1, 0, {}},
-        {"d-pad up", SDL_CONTROLLER_BUTTON_DPAD_UP, -1, 0, {GLUT_KEY_UP}},
-        {"d-pad down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, -1, 0, {GLUT_KEY_DOWN}},
-        {"d-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, -1, 0, {GLUT_KEY_LEFT}},
-        {"d-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, -1, 0, {GLUT_KEY_RIGHT}},
-        {"stick up", -1, SDL_CONTROLLER_AXIS_LEFTY, axisMin, {GLUT_KEY_UP}},
-        {"stick down", -1, SDL_CONTROLLER_AXIS_LEFTY, axisMax, {GLUT_KEY_DOWN}},
-        {"stick left", -1, SDL_CONTROLLER_AXIS_LEFTX, axisMin, {GLUT_KEY_LEFT}},
-        {"stick right", -1, SDL_CONTROLLER_AXIS_LEFTX, axisMax, {GLUT_KEY_RIGHT}},
-        {"stick just past the dead zone", -1, SDL_CONTROLLER_AXIS_LEFTX, 8300, {GLUT_KEY_RIGHT}},
-        {"stick inside the dead zone", -1, SDL_CONTROLLER_AXIS_LEFTX, -8000, {}},
-        {"stick inside the dead zone", -1, SDL_CONTROLLER_AXIS_LEFTY, 8000, {}},
-        {"right stick is not bound", -1, SDL_CONTROLLER_AXIS_RIGHTY, axisMax, {}},
-        {"right trigger", -1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, axisMax, {'q'}},
-        {"left trigger", -1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, axisMax, {'a'}},
-        // A trigger's raw axis runs over the whole range: -20000 is a fifth of its travel.
-        {"trigger touched lightly", -1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -20000, {}},
+    // A virtual pad's trigger is a raw axis over the whole range, at rest at its minimum.
+    const auto triggerAt = [&](double travel) {
+        return static_cast<Sint16>(axisMin + travel * (SDL_JOYSTICK_AXIS_MAX - axisMin));
     };
-    look();
-    EXPECT_EQ(taken(), std::vector<int>{}) << "a pad at rest pressed keys";
-    for (const auto& c : cases) {
-        if (c.button >= 0)
-            SDL_JoystickSetVirtualButton(stick, c.button, 1);
-        else
-            SDL_JoystickSetVirtualAxis(stick, c.axis, static_cast<Sint16>(c.value));
+    // Sets what the case holds (or lets it all go).
+    const auto hold = [&](const nlohmann::json& held, bool down) {
+        for (const auto& h : held) {
+            const double value = h.value("value", 1.0);
+            if (h.contains("axis")) {
+                SDL_JoystickSetVirtualAxis(
+                    stick, sticks[h["axis"].get<int>()],
+                    static_cast<Sint16>(down ? value * SDL_JOYSTICK_AXIS_MAX : 0));
+            } else if (triggers.count(h["button"])) {
+                SDL_JoystickSetVirtualAxis(stick, triggers.at(h["button"]),
+                                           down ? triggerAt(value) : axisMin);
+            } else {
+                SDL_JoystickSetVirtualButton(stick, buttons.at(h["button"]), down ? 1 : 0);
+            }
+        }
+    };
+    for (const auto& c : heldControls()["pads"]) {
+        const std::string what = c["what"];
+        // The key-table slots the actions set; an action on the whole game (pause) sets none.
+        std::vector<int> slots;
+        bool pauses = false;
+        for (const std::string name : c["actions"]) {
+            const int slot = Actions::slot(Actions::named(name));
+            pauses = pauses || Actions::named(name) == Action::pause;
+            if (slot >= 0)
+                slots.push_back(slot);
+        }
+        std::sort(slots.begin(), slots.end());
+        hold(c["hold"], true);
         look();
-        EXPECT_EQ(taken(), c.keys) << c.what;
-        EXPECT_EQ(window->paused, c.button == SDL_CONTROLLER_BUTTON_START) << c.what;
+        EXPECT_EQ(taken(), slots) << what;
+        EXPECT_EQ(window->paused, pauses) << what;
         if (window->paused)
             window->resume();
-        if (c.button >= 0)
-            SDL_JoystickSetVirtualButton(stick, c.button, 0);
-        else
-            SDL_JoystickSetVirtualAxis(stick, c.axis,
-                                       c.axis >= SDL_CONTROLLER_AXIS_TRIGGERLEFT ? axisMin : 0);
+        hold(c["hold"], false);
         look();
-        EXPECT_EQ(taken(), std::vector<int>{}) << c.what << " let go";
+        EXPECT_EQ(taken(), std::vector<int>{}) << what << " let go";
     }
 }
 

@@ -44,59 +44,39 @@ const engine = {
   },
 };
 
+// The cases the desktop's pads play too (GamepadsTest): the page's rules agree with the game's.
+const heldControls = JSON.parse(fs.readFileSync(
+  path.resolve(__dirname, '../fixtures/held-controls.json'), 'utf8'));
+
 describe('the controls\' rules', () => {
   test('a held control presses at once, then after 660 ms 25 times a second, until let go', () => {
-    const steps = [
-      [0, false, false], [10, true, true], [20, true, false], [669, true, false],
-      [670, true, true], [700, true, false], [710, true, true], [749, true, false],
-      [750, true, true], [760, false, false], [770, true, true], [800, true, false],
-      // A stall of a second gives one press, not a burst, and the run goes on from there.
-      [1440, true, true], [2500, true, true], [2510, true, false], [2540, true, true],
-    ];
     const state = rules.repeater();
-    for (const [ms, held, press] of steps)
+    for (const [ms, held, press] of heldControls.repeat)
       assert.equal(rules.repeatPress(state, held, ms), press, `at ${ms} ms`);
   });
 
   test('a standard pad holds each control by its button, stick or trigger', () => {
-    const pad = (change) => {
+    const pad = (hold, change = () => {}) => {
       const p = {
         connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
         buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
       };
+      for (const h of hold) {
+        if (h.axis !== undefined) p.axes[h.axis] = h.value;
+        else p.buttons[h.button] = { pressed: (h.value ?? 1) > 0.1, value: h.value ?? 1 };
+      }
       change(p);
       return p;
     };
-    const button = (i) => (p) => { p.buttons[i] = { pressed: true, value: 1 }; };
-    const trigger = (i, value) => (p) => { p.buttons[i] = { pressed: value > 0.1, value }; };
-    const axis = (i, value) => (p) => { p.axes[i] = value; };
     const cases = [
-      ['at rest', () => {}, []],
-      ['A', button(0), ['fire']],
-      ['B is not bound', button(1), []],
-      ['X', button(2), ['continue']],
-      ['Y', button(3), ['reverse']],
-      ['Start', button(9), ['pause']],
-      ['d-pad up', button(12), ['thrust down']],
-      ['d-pad down', button(13), ['thrust up']],
-      ['d-pad left', button(14), ['thrust left']],
-      ['d-pad right', button(15), ['thrust right']],
-      ['stick up', axis(1, -1), ['thrust down']],
-      ['stick down and left', (p) => { p.axes[1] = 0.8; p.axes[0] = -0.8; },
-        ['thrust left', 'thrust up']],
-      ['stick right, past the dead zone', axis(0, 0.26), ['thrust right']],
-      ['stick inside the dead zone', (p) => { p.axes[0] = 0.24; p.axes[1] = -0.24; }, []],
-      ['right stick is not bound', axis(3, 1), []],
-      ['right trigger', trigger(7, 1), ['forwards']],
-      ['left trigger', trigger(6, 0.5), ['backwards']],
-      ['trigger touched lightly', trigger(7, 0.2), []],
-      ['a pad of another layout', (p) => { p.mapping = ''; button(0)(p); }, []],
-      ['a pad gone', (p) => { p.connected = false; button(0)(p); }, []],
+      ...heldControls.pads.map((c) => [c.what, pad(c.hold), c.actions]),
+      // Pads the game on the desktop never sees: SDL maps every pad it opens.
+      ['a pad of another layout', pad([{ button: 0 }], (p) => { p.mapping = ''; }), []],
+      ['a pad gone', pad([{ button: 0 }], (p) => { p.connected = false; }), []],
     ];
-    for (const [what, change, held] of cases) {
-      const pads = [null, pad(change)];
-      const got = rules.controls.filter((c) => rules.padHolds(c, pads)).map((c) => c.name);
-      assert.deepEqual(got.sort(), held.slice().sort(), what);
+    for (const [what, held, actions] of cases) {
+      const got = rules.controls.filter((c) => rules.padHolds(c, [null, held])).map((c) => c.action);
+      assert.deepEqual(got.sort(), actions.slice().sort(), what);
     }
   });
 });
