@@ -3,6 +3,7 @@
 #include "app/ExplosionWarmUp.h"
 
 #include "core/Random.h"
+#include "hud/GlStateScope.h"
 #include "objects/Explosion.h"
 #include "objects/Particle.h"
 
@@ -13,15 +14,8 @@ void ExplosionWarmUp::run() {
     // the window: whole blocks of pixels and edges, as the driver draws them.
     const float halfSize = 0.5f; // normalised device coordinates
     const std::uint32_t sequence = Random::state();
-    GLint matrixMode = GL_MODELVIEW;
-    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
     {
+        const GlStateScope identity(GlStateScope::identityMatrices);
         Explosion hidden(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
         for (Particle* p = hidden.particles; p != nullptr; p = p->next)
             p->size = halfSize;
@@ -29,10 +23,6 @@ void ExplosionWarmUp::run() {
         hidden.draw();
         hidden.endDraw();
     }
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(static_cast<GLenum>(matrixMode));
     // The back buffer as a window (or a canvas) starts, and what the explosion leaves set back to
     // GL's initial values.
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

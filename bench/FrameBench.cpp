@@ -194,6 +194,23 @@ void topUp(SceneView* game, const Load& load, unsigned& seed) {
             new Explosion(Vec4(next() * 4.0f, next() * 4.0f, 5.0f + next(), 1.0f)));
 }
 
+// One frame simulated and drawn, timed into t; the paired overlay (if any) shown on it when
+// shown, and the frame counted with the others that show it or with those that do not.
+void timeFrame(SceneView* game, Timings& t, Overlay* paired, bool shown) {
+    if (paired != nullptr && shown)
+        game->showOverlay(paired);
+    const double cpuStart = cpuMicros();
+    const Clock::time_point start = Clock::now();
+    game->simulate(frameDt);
+    t.sim.push_back(microsSince(start));
+    game->render();
+    glFinish();
+    (shown ? t.frame : t.frameHidden).push_back(microsSince(start));
+    (shown ? t.cpu : t.cpuHidden).push_back(cpuMicros() - cpuStart);
+    if (paired != nullptr)
+        game->hideOverlay(paired);
+}
+
 // With an overlay to pair, it is drawn on every other frame only, and the frames without it are
 // kept apart: both halves come from the same stretch of play, so their difference is the
 // overlay's cost and not that of a scene that changed between two runs.
@@ -206,19 +223,7 @@ Timings run(SceneView* game, int frames, const Load& load, TimedObserver* sound 
     for (int frame = 0; frame < frames; ++frame) {
         pressScriptedKeys(game, frame);
         topUp(game, load, seed);
-        const bool shown = paired == nullptr || frame % 2 == 0;
-        if (paired != nullptr && shown)
-            game->showOverlay(paired);
-        const double cpuStart = cpuMicros();
-        const Clock::time_point start = Clock::now();
-        game->simulate(frameDt);
-        t.sim.push_back(microsSince(start));
-        game->render();
-        glFinish();
-        (shown ? t.frame : t.frameHidden).push_back(microsSince(start));
-        (shown ? t.cpu : t.cpuHidden).push_back(cpuMicros() - cpuStart);
-        if (paired != nullptr)
-            game->hideOverlay(paired);
+        timeFrame(game, t, paired, paired == nullptr || frame % 2 == 0);
         if (sound != nullptr)
             t.sound.push_back(sound->spent);
         if (recorder != nullptr)
@@ -242,18 +247,7 @@ Timings runAids(Game* game, int frames, Overlay* paired) {
         }
         pressScriptedKeys(game, frame);
         game->keys[' '] = 0;
-        const bool shown = frame % 2 == 0;
-        if (shown)
-            game->showOverlay(paired);
-        const double cpuStart = cpuMicros();
-        const Clock::time_point start = Clock::now();
-        game->simulate(frameDt);
-        t.sim.push_back(microsSince(start));
-        game->render();
-        glFinish();
-        (shown ? t.frame : t.frameHidden).push_back(microsSince(start));
-        (shown ? t.cpu : t.cpuHidden).push_back(cpuMicros() - cpuStart);
-        game->hideOverlay(paired);
+        timeFrame(game, t, paired, frame % 2 == 0);
     }
     return t;
 }

@@ -25,7 +25,7 @@ void set(GlStateScope::Cap cap, bool on) {
 } // namespace
 
 GlStateScope::GlStateScope(std::initializer_list<Setting> settings, Matrices matrices)
-    : pushed(matrices == overlayMatrices) {
+    : pushed(matrices != keepMatrices) {
     for (const Setting& setting : settings) {
         if (count == capCount)
             break;
@@ -39,7 +39,10 @@ GlStateScope::GlStateScope(std::initializer_list<Setting> settings, Matrices mat
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glLoadIdentity();
-        gluOrtho2D(0.0, 1.0, 0.0, 1.0);
+        if (matrices == overlayMatrices)
+            gluOrtho2D(0.0, 1.0, 0.0, 1.0);
+        else
+            glMatrixMode(GL_MODELVIEW);
     }
 }
 

@@ -18,6 +18,9 @@ public:
         // Both matrices pushed and the window mapped to 0..1 on either axis, as everything drawn
         // over the scene places itself; the projection matrix is the current one in the scope.
         overlayMatrices,
+        // Both matrices pushed and made identity, the model-view one current: drawing straight in
+        // the device's coordinates, as the warm-ups draw out of sight.
+        identityMatrices,
     };
 
     explicit GlStateScope(std::initializer_list<Setting> settings,

@@ -85,16 +85,6 @@ protected:
     static float centred(const std::string& text) {
         return 0.5f - HudText::widthOf(text.c_str()) / 2;
     }
-    static void save(const std::vector<unsigned char>& frame, const char* name) {
-        // For a person to look at: a PPM in the build folder.
-        std::FILE* f = std::fopen(name, "wb");
-        if (f == nullptr)
-            return;
-        std::fprintf(f, "P6 %d %d 255\n", size, size);
-        for (int y = size - 1; y >= 0; --y)
-            std::fwrite(pixel(frame, 0, y, size), 1, static_cast<size_t>(size) * 3, f);
-        std::fclose(f);
-    }
 
     static constexpr int size = GlContext::windowSize; // pixels
 };
@@ -112,7 +102,7 @@ TEST_F(HelpScreenTest, TheHelpKeyPausesAndShowsTheKeysAsBound) {
     specialCallback(GLUT_KEY_F1, 0, 0);
     ASSERT_TRUE(game->paused);
     const std::vector<unsigned char> frame = shown();
-    save(frame, KESTRION_DATA_DIR "/../help-screen.ppm");
+    keepForLooking(frame, "help-screen.ppm");
     const std::vector<ScreenNotes::Placed> layout = ScreenNotes::helpLayout(Settings::active);
     ASSERT_EQ(layout.size(),
               1u + 2u * Actions::count + 1u + ScreenNotes::flightLines(Settings::active).size())
@@ -221,7 +211,7 @@ TEST_F(SettingsNoticeTest, TheSettingsMistakesAreShownForTheFirstSecondsOfPlay) 
     EXPECT_EQ(SettingsNotice(std::vector<Settings::Mistake>()).lines(), std::vector<std::string>());
 
     std::vector<unsigned char> frame = shown();
-    save(frame, KESTRION_DATA_DIR "/../settings-notice.ppm");
+    keepForLooking(frame, "settings-notice.ppm");
     for (size_t i = 0; i < rows.size(); ++i)
         expectShown(frame, HudLayout::margin, HudLayout::noticeBaseline(static_cast<int>(i)),
                     rows[i]);

@@ -148,16 +148,6 @@ protected:
                 EXPECT_LT(white, lit / 2);
         }
     }
-    static void save(const std::vector<unsigned char>& frame, const std::string& name) {
-        // For a person to look at: a PPM in the build folder.
-        std::FILE* f = std::fopen((std::string(KESTRION_DATA_DIR "/../") + name).c_str(), "wb");
-        if (f == nullptr)
-            return;
-        std::fprintf(f, "P6 %d %d 255\n", size, size);
-        for (int y = size - 1; y >= 0; --y)
-            std::fwrite(pixel(frame, 0, y, size), 1, static_cast<size_t>(size) * 3, f);
-        std::fclose(f);
-    }
 
     static constexpr int size = GlContext::windowSize; // pixels
 };
@@ -254,7 +244,7 @@ TEST_F(MessageAreaTest, OneMessageAtATimeInTheOrderOfPrecedence) {
         EXPECT_EQ(MessageArea::holder(), c.holder);
         const std::vector<unsigned char> frame = shown();
         if (c.holder == MessageArea::winSummary)
-            save(frame, "death-after-win.ppm");
+            keepForLooking(frame, "death-after-win.ppm");
         expectLines(frame, c.lines());
     }
 
@@ -312,7 +302,7 @@ TEST_F(MessageAreaTest, TheLineUnderTheDeathLinesSaysWhatKilledTheShip) {
         EXPECT_EQ(GameLauncher::lastDeath().what(), c.what);
         const std::vector<unsigned char> frame = shown();
         if (c.lines.size() == 2)
-            save(frame, "death-by-photon.ppm");
+            keepForLooking(frame, "death-by-photon.ppm");
         expectLines(frame, c.lines);
     }
 
@@ -355,7 +345,7 @@ TEST_F(MessageAreaTest, TheHelpTeachesFlyingAndFitsTheWindow) {
     specialCallback(GLUT_KEY_F1, 0, 0);
     ASSERT_TRUE(game->paused);
     const std::vector<unsigned char> frame = shown();
-    save(frame, "help-400.ppm");
+    keepForLooking(frame, "help-400.ppm");
     const std::vector<ScreenNotes::Placed> layout = ScreenNotes::helpLayout(Settings::active);
     std::vector<Line> lines;
     for (const ScreenNotes::Placed& piece : layout) {

@@ -77,16 +77,6 @@ protected:
         const unsigned char* p = pixel(frame, size / 2 + 160, size / 2 + 50, size);
         EXPECT_GT(p[0], 150) << "the sun's orange fills the view";
     }
-    static void save(const std::vector<unsigned char>& frame, const char* name) {
-        // For a person to look at: a PPM in the build folder.
-        std::FILE* f = std::fopen(name, "wb");
-        if (f == nullptr)
-            return;
-        std::fprintf(f, "P6 %d %d 255\n", size, size);
-        for (int y = size - 1; y >= 0; --y)
-            std::fwrite(pixel(frame, 0, y, size), 1, static_cast<size_t>(size) * 3, f);
-        std::fclose(f);
-    }
 
     static constexpr int size = GlContext::windowSize; // pixels
 };
@@ -95,7 +85,7 @@ TEST_F(ScoreScreenTest, AShipShotDownShowsOneHundred) {
     enemies().front()->destroyBy(Blow::playerPhoton);
     game->simulate(GlutWindow::seconds(16));
     const std::vector<unsigned char> frame = shown();
-    save(frame, KESTRION_DATA_DIR "/../score-one-down.ppm");
+    keepForLooking(frame, "score-one-down.ppm");
     expectSunBehind(frame);
     const float lineHeight = HudText::lineHeight();
     expectLine(frame, 0.02f, 1.0f - 0.02f - lineHeight * 0.8f, "Score 100");
@@ -114,7 +104,7 @@ TEST_F(ScoreScreenTest, AWinIsShownWithItsSummaryAndEnterStartsANewGame) {
     ASSERT_TRUE(panel->score().won());
     EXPECT_EQ(panel->score().score(), 5 * 100 + 5 * 50);
     const std::vector<unsigned char> frame = shown();
-    save(frame, KESTRION_DATA_DIR "/../score-win.ppm");
+    keepForLooking(frame, "score-win.ppm");
     expectSunBehind(frame);
     const float lineHeight = HudText::lineHeight();
     expectLine(frame, 0.5f, 0.85f, "All enemy ships are gone!", HudText::centre);
@@ -137,7 +127,7 @@ TEST_F(ScoreScreenTest, GameOverOffersEnterAndSumsUp) {
     game->simulate(GlutWindow::seconds(16));
     ASSERT_TRUE(GameLauncher::score()->score().lost());
     const std::vector<unsigned char> frame = shown();
-    save(frame, KESTRION_DATA_DIR "/../score-game-over.ppm");
+    keepForLooking(frame, "score-game-over.ppm");
     expectSunBehind(frame);
     expectLine(frame, 0.25f, 0.6f, "You have been killed");
     expectLine(frame, 0.25f, 0.55f, "You still have 0 lifes.");

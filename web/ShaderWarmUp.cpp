@@ -2,6 +2,8 @@
 // frame.
 #include "web/ShaderWarmUp.h"
 
+#include "hud/GlStateScope.h"
+
 #include <GL/gl.h>
 
 namespace {
@@ -44,15 +46,7 @@ void ShaderWarmUp::run() {
     const GLboolean wasTextured = glIsEnabled(GL_TEXTURE_2D);
     GLint textureMode = GL_MODULATE;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &textureMode);
-    GLint matrixMode = GL_MODELVIEW;
-    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-
+    const GlStateScope identity(GlStateScope::identityMatrices);
     for (const Combination& c : combinations) {
         // The emulation looks a program up again only after a change of state it watches, and
         // the primitive is not one of those: every array is switched off after each draw.
@@ -83,10 +77,6 @@ void ShaderWarmUp::run() {
         glDisableClientState(GL_VERTEX_ARRAY);
     }
 
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(static_cast<GLenum>(matrixMode));
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, textureMode);
     if (wasTextured)
         glEnable(GL_TEXTURE_2D);

@@ -8,6 +8,10 @@
 #include "objects/PlayerShip.h"
 #include "support/SceneFixture.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 class LaunchedGameFixture : public SceneFixture {
 protected:
     void SetUp() override {
@@ -30,6 +34,18 @@ protected:
         game->reshape(GlContext::windowSize, GlContext::windowSize);
         game->player->position = Vec4(0, 0, 1.15f, 1);
         game->player->velocity = Vec4(0, 0, -0.001f, 1);
+    }
+
+    // A frame of the tests' window kept as a PPM in the build folder, for a person to look at.
+    static void keepForLooking(const std::vector<unsigned char>& frame, const std::string& name) {
+        std::FILE* f = std::fopen((std::string(KESTRION_DATA_DIR "/../") + name).c_str(), "wb");
+        if (f == nullptr)
+            return;
+        const int size = GlContext::windowSize; // pixels
+        std::fprintf(f, "P6 %d %d 255\n", size, size);
+        for (int y = size - 1; y >= 0; --y)
+            std::fwrite(pixel(frame, 0, y, size), 1, static_cast<size_t>(size) * 3, f);
+        std::fclose(f);
     }
 
     GameLauncher launcher;
