@@ -257,10 +257,7 @@ int CommandLine::respond(std::FILE* out, std::FILE* err) const {
         std::fprintf(out, "kestrion %s\n", version().c_str());
         return 0;
     case usageError:
-        // One line, as other command-line tools give: the whole help would bury the problem.
-        std::fprintf(err, "%s: %s; try '%s --help'\n", program.c_str(), problem.c_str(),
-                     program.c_str());
-        return 2;
+        return OptionParser::usageError(program, problem, err);
     case play:
     case replay:
     case shot:

@@ -92,6 +92,13 @@ std::string OptionParser::programName(int argc, const char* const* argv, const c
     return program;
 }
 
+int OptionParser::usageError(const std::string& program, const std::string& problem,
+                             std::FILE* err) {
+    std::fprintf(err, "%s: %s; try '%s --help'\n", program.c_str(), problem.c_str(),
+                 program.c_str());
+    return 2;
+}
+
 void OptionParser::remove(int& argc, char** argv, const std::vector<Option>& options) {
     int kept = argc > 0 ? 1 : 0;
     for (int i = 1; i < argc; ++i) {

@@ -2,6 +2,7 @@
 // alike: a table of options, each matched whole, its value the next argument.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ public:
 
     // The name the program was started by, without its folder; fallback when there is none.
     static std::string programName(int argc, const char* const* argv, const char* fallback);
+
+    // What was wrong with a command line, in one line on err as other command-line tools say it
+    // (the whole help would bury the problem); returns 2, the status of a usage error.
+    static int usageError(const std::string& program, const std::string& problem, std::FILE* err);
 
     // The arguments left once the table's options and their values are taken out.
     static void remove(int& argc, char** argv, const std::vector<Option>& options);

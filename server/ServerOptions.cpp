@@ -221,9 +221,7 @@ int ServerOptions::respond(std::FILE* out, std::FILE* err) const {
         std::fprintf(out, "kestrion-scores %s\n", CommandLine::version().c_str());
         return 0;
     case usageError:
-        std::fprintf(err, "%s: %s\nTry '%s --help'.\n", program.c_str(), problem.c_str(),
-                     program.c_str());
-        return 2;
+        return OptionParser::usageError(program, problem, err);
     case serve:
     case judge:
         break;

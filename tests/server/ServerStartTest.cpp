@@ -87,10 +87,14 @@ TEST(ServerStartTest, AWrongStartSaysWhyInOneLine) {
         const ProgramRun run = runServer(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
-        // The problem is the first line; a usage error adds where to find help.
+        // One line, which for a usage error also says where to find help, as the game's does.
         const size_t lines =
             static_cast<size_t>(std::count(run.output.begin(), run.output.end(), '\n'));
-        EXPECT_EQ(lines, c.status == 2 ? 2u : 1u) << c.name << ": " << run.output;
+        EXPECT_EQ(lines, 1u) << c.name << ": " << run.output;
+        if (c.status == 2) {
+            EXPECT_NE(run.output.find("; try 'kestrion-scores --help'\n"), std::string::npos)
+                << c.name << ": " << run.output;
+        }
     }
     const ProgramRun help = runServer({"--help"});
     EXPECT_EQ(help.status, 0);
