@@ -36,30 +36,11 @@ protected:
         Settings::active = Settings();
     }
 
-    std::vector<unsigned char> shown() {
-        game->render();
-        return readPixels(size);
-    }
     void play(float seconds) {
         for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f)
             game->simulate(1.0f / 60.0f);
     }
 
-    // The pixels a text would light: the same text drawn alone over black.
-    static std::vector<unsigned char> letters(float x, float y, const std::string& text) {
-        clearWithCamera(size);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, 1, 0, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        glColor3f(1, 1, 1);
-        glRasterPos2f(x, y);
-        glutBitmapString(HudText::font(), reinterpret_cast<const unsigned char*>(text.c_str()));
-        glEnable(GL_DEPTH_TEST);
-        return readPixels(size);
-    }
     // How many of the text's pixels are white in the frame, of how many it has.
     static std::pair<int, int> whiteOf(const std::vector<unsigned char>& frame, float x, float y,
                                        const std::string& text) {

@@ -80,13 +80,6 @@ protected:
         return nullptr;
     }
 
-    std::vector<unsigned char> shown() {
-        // The scene's projection again, which reading a text's letters replaced.
-        game->reshape(size, size);
-        game->render();
-        return readPixels(size);
-    }
-
     // A line of text as the display places it, and whether it must be seen.
     struct Line {
         float x, y;
@@ -109,32 +102,12 @@ protected:
                 {x, HudLayout::messageBaseline(2), goOn, HudText::left, seen}};
     }
 
-    // The pixels the text would light: the same text drawn alone over black.
-    static std::vector<unsigned char> letters(const Line& line) {
-        clearWithCamera(size);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, 1, 0, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        const float width = HudText::widthOf(line.text.c_str());
-        glColor3f(1, 1, 1);
-        glRasterPos2f(line.align == HudText::centre  ? line.x - width / 2
-                      : line.align == HudText::right ? line.x - width
-                                                     : line.x,
-                      line.y);
-        glutBitmapString(HudText::font(),
-                         reinterpret_cast<const unsigned char*>(line.text.c_str()));
-        glEnable(GL_DEPTH_TEST);
-        return readPixels(size);
-    }
     // Seen: every pixel of its letters is white in the frame. Unseen: most of them are not.
     static void expectLines(const std::vector<unsigned char>& frame,
                             const std::vector<Line>& lines) {
         for (const Line& line : lines) {
             SCOPED_TRACE((line.seen ? "seen: " : "unseen: ") + line.text);
-            const std::vector<unsigned char> mask = letters(line);
+            const std::vector<unsigned char> mask = letters(line.x, line.y, line.text, line.align);
             int lit = 0, white = 0;
             for (size_t i = 0; i < mask.size(); i += 3)
                 if (mask[i] == 255) {

@@ -30,33 +30,6 @@ protected:
 
     std::vector<SpaceObject*> enemies() const { return ofType(ObjectType::EnemyShip); }
 
-    // The frame as the game draws it.
-    std::vector<unsigned char> shown() {
-        game->render();
-        return readPixels(size);
-    }
-
-    // Where a line would put white pixels: the same text drawn alone over black.
-    static std::vector<unsigned char> letters(float x, float y, const std::string& text,
-                                              HudText::Align align) {
-        clearWithCamera(size);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, 1, 0, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        const float width = HudText::widthOf(text.c_str());
-        glColor3f(1, 1, 1);
-        glRasterPos2f(align == HudText::centre  ? x - width / 2
-                      : align == HudText::right ? x - width
-                                                : x,
-                      y);
-        glutBitmapString(HudText::font(), reinterpret_cast<const unsigned char*>(text.c_str()));
-        glEnable(GL_DEPTH_TEST);
-        return readPixels(size);
-    }
-
     // Every pixel of the line's letters is white in the frame, and the frame holds the sun's
     // glare around the line (not a black screen that any text reads on).
     static void expectLine(const std::vector<unsigned char>& frame, float x, float y,

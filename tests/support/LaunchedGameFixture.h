@@ -5,8 +5,12 @@
 #include "app/Game.h"
 #include "app/GameLauncher.h"
 #include "app/GlutWindow.h"
+#include "hud/HudText.h"
 #include "objects/PlayerShip.h"
 #include "support/SceneFixture.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
 
 #include <cstdio>
 #include <string>
@@ -34,6 +38,37 @@ protected:
         game->reshape(GlContext::windowSize, GlContext::windowSize);
         game->player->position = Vec4(0, 0, 1.15f, 1);
         game->player->velocity = Vec4(0, 0, -0.001f, 1);
+    }
+
+    // The frame as the game draws it, at the tests' window size, with the scene's projection
+    // again (reading a text's letters replaces it).
+    std::vector<unsigned char> shown() {
+        game->reshape(GlContext::windowSize, GlContext::windowSize);
+        game->render();
+        return readPixels(GlContext::windowSize);
+    }
+
+    // The pixels a line of the display's text would light: the same text drawn alone over black,
+    // placed as the display places it (x is its left edge, centre or right edge by align).
+    static std::vector<unsigned char> letters(float x, float y, const std::string& text,
+                                              HudText::Align align = HudText::left) {
+        const int size = GlContext::windowSize; // pixels
+        clearWithCamera(size);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluOrtho2D(0, 1, 0, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        const float width = HudText::widthOf(text.c_str());
+        glColor3f(1, 1, 1);
+        glRasterPos2f(align == HudText::centre  ? x - width / 2
+                      : align == HudText::right ? x - width
+                                                : x,
+                      y);
+        glutBitmapString(HudText::font(), reinterpret_cast<const unsigned char*>(text.c_str()));
+        glEnable(GL_DEPTH_TEST);
+        return readPixels(size);
     }
 
     // A frame of the tests' window kept as a PPM in the build folder, for a person to look at.
