@@ -17,17 +17,8 @@ if [[ -z "${KESTRION_MEASURE_INNER:-}" ]]; then
     exec env KESTRION_MEASURE_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-data="$(pwd)/$build/data"
+source scripts/measure-common.sh pacing
 counter_library="$(pwd)/$build/bench/libkestrion_swap_counter.so"
-scratch=$(mktemp -d /tmp/kestrion-pacing-XXXXXX)
-game=""
-trap '[[ -n "$game" ]] && kill "$game" 2>/dev/null; rm -rf "$scratch"' EXIT
-ticks=$(getconf CLK_TCK)
-
-# utime + stime of the process and all its threads, in clock ticks.
-cpu_ticks() {
-    sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
-}
 swaps() {
     od -An -t u8 "$1" | tr -d ' '
 }

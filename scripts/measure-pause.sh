@@ -15,16 +15,7 @@ if [[ -z "${KESTRION_MEASURE_INNER:-}" ]]; then
     exec env KESTRION_MEASURE_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-data="$(pwd)/$build/data"
-scratch=$(mktemp -d /tmp/kestrion-pause-XXXXXX)
-game=""
-trap '[[ -n "$game" ]] && kill "$game" 2>/dev/null; rm -rf "$scratch"' EXIT
-ticks=$(getconf CLK_TCK)
-
-# utime + stime of the process and all its threads, in clock ticks.
-cpu_ticks() {
-    sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
-}
+source scripts/measure-common.sh pause
 # Times the main thread gave up the processor to wait: each is one wake-up after it.
 waits() {
     awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status"
