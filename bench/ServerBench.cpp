@@ -1,7 +1,9 @@
 // The score server under load: several clients on 127.0.0.1 submit valid, duplicate and tampered
 // replays to a real kestrion-scores, with SQLite and with PostgreSQL; requests a second and the
-// latency's p50 and p99 for each kind. make bench-server runs it; it is a measurement, not a test.
+// latency's p50 and p99 for each kind; then hostile bodies and slow clients, with the server's
+// peak memory under each. make bench-server runs it; it is a measurement, not a test.
 #include "server/PostgresConnection.h"
+#include "server/support/RawClient.h"
 #include "server/support/ReplayFiles.h"
 #include "server/support/ReplayMaker.h"
 #include "server/support/ServerProcess.h"
@@ -11,9 +13,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -80,6 +85,108 @@ Phase run(const ServerProcess& server, const std::string& kind, int expected,
     return phase;
 }
 
+std::string chunk(const std::string& data) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+    return size + data + "\r\n";
+}
+
+double megabytes(long bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+// The server facing clients that do not play fair: each hostile body sent whole (the server
+// answers long before), and what it then holds at its peak; then fifty connections from
+// 127.0.0.2 that send a byte every quarter second while 127.0.0.1 asks for the table and submits
+// a copy. Printed, and added to json.
+bool hostile(const ServerProcess& server, const std::string& database, const std::string& copy,
+             std::string* json) {
+    bool expected = true;
+    const auto note = [&](const std::string& kind, int status, int wanted, const char* more) {
+        const long peak = server.peakResident();
+        std::printf("%-11s %-28s answered %d, server's peak %.0f MB%s\n", database.c_str(),
+                    kind.c_str(), status, megabytes(peak), more);
+        *json += ",{\"database\":\"" + database + "\",\"kind\":\"" + kind +
+                 "\",\"status\":" + std::to_string(status) +
+                 ",\"peak_bytes\":" + std::to_string(peak) + "}";
+        expected = expected && status == wanted;
+    };
+    std::printf("%-11s %-28s server's peak %.0f MB\n", database.c_str(), "at rest",
+                megabytes(server.peakResident()));
+    const std::string megabyte(1024 * 1024, '\x40');
+    const auto endless = [&megabyte](size_t count, bool chunked) {
+        auto sent = std::make_shared<size_t>(0);
+        return [=]() -> std::string {
+            if (++*sent > count)
+                return chunked ? "0\r\n\r\n" : "";
+            return chunked ? chunk(megabyte) : megabyte;
+        };
+    };
+    const std::string post = "POST /v1/games?name=flood HTTP/1.1\r\nHost: x\r\n";
+    const struct {
+        const char* kind;
+        std::string head;
+        std::function<std::string()> body;
+        int status;
+    } bodies[] = {
+        {"512 MiB chunked", post + "Transfer-Encoding: chunked\r\n\r\n", endless(512, true), 413},
+        {"256 MiB without a length", post + "\r\n", endless(256, false), 413},
+        {"1 MiB of gzip", post + "Content-Encoding: gzip\r\nContent-Length: 1048576\r\n\r\n",
+         endless(1, false), 415},
+        {"a head without end",
+         "GET /v1/scores HTTP/1.1\r\nX-Long: ", [&megabyte] { return megabyte; }, 431},
+    };
+    for (const auto& b : bodies) {
+        RawClient client(server.port);
+        note(b.kind, RawClient::status(client.sendBody(b.head, b.body)), b.status, "");
+    }
+
+    // The siege: every connection a byte every quarter second, until the measuring is done.
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 50; ++i) {
+        slow.push_back(std::make_unique<RawClient>(server.port, "127.0.0.2"));
+        slow.back()->send("P");
+    }
+    std::atomic<bool> measured{false};
+    std::thread trickle([&] {
+        while (!measured) {
+            for (auto& connection : slow)
+                if (!connection->answered())
+                    connection->send("S");
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    });
+    std::vector<double> latencies;
+    int unexpected = 0;
+    httplib::Client other = server.client();
+    for (int i = 0; i < 40; ++i) {
+        const auto sent = Clock::now();
+        const auto result =
+            i % 2 == 0 ? other.Get("/v1/scores")
+                       : other.Post("/v1/games?name=other", copy, "application/octet-stream");
+        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+        if (!result || result->status != (i % 2 == 0 ? 200 : 409))
+            ++unexpected;
+    }
+    measured = true;
+    trickle.join();
+    int refused = 0;
+    for (auto& connection : slow)
+        refused += connection->answered() && RawClient::status(connection->readAnswer()) == 503;
+    std::sort(latencies.begin(), latencies.end());
+    char more[160];
+    std::snprintf(more, sizeof more,
+                  "; 127.0.0.1's table and copies: p50 %.1f ms, longest %.1f ms, %d unexpected; "
+                  "%d slow ones refused",
+                  latencies[latencies.size() / 2], latencies.back(), unexpected, refused);
+    note("50 slow connections", unexpected == 0 ? 200 : 0, 200, more);
+    *json += ",{\"database\":\"" + database + "\",\"kind\":\"besieged\",\"p50_ms\":" +
+             std::to_string(latencies[latencies.size() / 2]) +
+             ",\"max_ms\":" + std::to_string(latencies.back()) +
+             ",\"unexpected\":" + std::to_string(unexpected) + "}";
+    return expected;
+}
+
 std::string postgresDatabase(const std::string& folder) {
     std::ifstream statusFile(folder + "/status");
     std::string status;
@@ -102,6 +209,10 @@ std::string postgresDatabase(const std::string& folder) {
 } // namespace
 
 int main() {
+    // A client whose server closed the connection gets an error, not the end of the benchmark;
+    // and each line shows as it is measured.
+    signal(SIGPIPE, SIG_IGN);
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     if (chdir(KESTRION_DATA_DIR) != 0) {
         std::fprintf(stderr, "server_bench: cannot enter %s\n", KESTRION_DATA_DIR);
         return 1;
@@ -115,8 +226,8 @@ int main() {
         // most longestGame frames; one that goes on is recorded again with the next seed).
         std::string game;
         for (unsigned seed = static_cast<unsigned>(g) * 1000 + 1; game.empty(); ++seed) {
-            game = ReplayMaker::record(longestGame, seed, ReplayFiles::scratch("bench.kreplay"),
-                                       true);
+            game =
+                ReplayMaker::record(longestGame, seed, ReplayFiles::scratch("bench.kreplay"), true);
             const std::string summary = ReplayFiles::verifiedSummary(game);
             if (summary.find(", won") == std::string::npos &&
                 summary.find(", lost") == std::string::npos)
@@ -210,6 +321,8 @@ int main() {
             if (phase.unexpected > 0)
                 status = 1;
         }
+        if (!hostile(server, database.first, valid.front(), &json))
+            status = 1;
         server.signal(SIGTERM);
         server.wait();
     }

@@ -104,15 +104,6 @@ private:
     std::string errorLog;
 };
 
-long peakResident(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmHWM:") == 0)
-            return std::stol(line.substr(6)) * 1024;
-    return -1;
-}
-
 TEST(ProxyTest, BehindNginxTheClientIsTheOneNginxSaw) {
     if (access(nginxBinary, X_OK) != 0)
         GTEST_SKIP() << "no nginx (Debian's package nginx-light installs it)";
@@ -157,7 +148,7 @@ TEST(ProxyTest, BehindNginxTheClientIsTheOneNginxSaw) {
             return size + megabyte + "\r\n";
         });
     EXPECT_EQ(RawClient::status(refused), 413) << refused.substr(0, 200);
-    EXPECT_LT(peakResident(server.pid), 100L * 1024 * 1024);
+    EXPECT_LT(server.peakResident(), 100L * 1024 * 1024);
 }
 
 } // namespace

@@ -18,10 +18,12 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <map>
 #include <regex>
@@ -744,6 +746,53 @@ TEST_P(ServerApiTest, DatabaseFaultsAre503sAndPassWithThem) {
     const auto free = server->client().Get("/v1/scores");
     ASSERT_TRUE(free);
     EXPECT_EQ(free->status, 200) << free->body;
+}
+
+// A PostgreSQL server of the test's own, stopped at once and started again on its data while the
+// score server runs: the next submission is taken.
+TEST(PostgresRestartTest, TheSubmissionAfterARestartIsTaken) {
+    // Under /tmp: PostgreSQL's own user must reach it, and its socket's path must be short.
+    const std::string folder = "/tmp/kestrion-restarted-postgres-" + std::to_string(::getpid());
+    const std::string script = std::string(KESTRION_SOURCE_DIR) + "/tests/server/postgres.sh ";
+    ASSERT_EQ(std::system((script + "start " + folder + " >/dev/null").c_str()), 0);
+    std::ifstream statusFile(folder + "/status");
+    std::string status;
+    std::getline(statusFile, status);
+    if (status != "ready") {
+        std::system((script + "stop " + folder).c_str());
+        if (TestDatabase::postgresRequired())
+            FAIL() << "PostgreSQL is " << status;
+        GTEST_SKIP() << "PostgreSQL is " << status;
+    }
+    const std::string admin = "postgresql://kestrion@/postgres?host=" + folder;
+    const auto started = [&] {
+        return PostgresConnection(admin)
+            .query("SELECT pg_postmaster_start_time()::text", {})
+            .at(0)
+            .at(0);
+    };
+    PostgresConnection(admin).query("CREATE DATABASE scores", {});
+    const std::string firstStart = started();
+    {
+        ServerProcess server({"--db", "postgresql://kestrion@/scores?host=" + folder, "--data",
+                              KESTRION_DATA_DIR, "--rate", "0"});
+        ASSERT_TRUE(server.running()) << server.errors();
+        const auto post = [&](const std::string& replay) {
+            return server.client().Post("/v1/games?name=Ada", replay, "application/octet-stream");
+        };
+        const auto before = post(game("first"));
+        ASSERT_TRUE(before);
+        EXPECT_EQ(before->status, 201) << before->body;
+        ASSERT_EQ(std::system((script + "restart " + folder).c_str()), 0);
+        EXPECT_NE(started(), firstStart) << "PostgreSQL was not restarted";
+        const auto after = post(game("second"));
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->status, 201) << after->body << server.errors();
+        const auto listed = server.client().Get("/v1/scores");
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(body(listed)["scores"].size(), 2u) << listed->body;
+    }
+    std::system((script + "stop " + folder).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ServerApiTest,

@@ -25,16 +25,6 @@ namespace {
 // below the bodies sent.
 const long largestResident = 100L * 1024 * 1024;
 
-// The server's peak resident memory so far, bytes.
-long peakResident(const ServerProcess& server) {
-    std::ifstream status("/proc/" + std::to_string(server.pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmHWM:") == 0)
-            return std::stol(line.substr(6)) * 1024;
-    return -1;
-}
-
 std::string chunk(const std::string& data) {
     char size[32];
     std::snprintf(size, sizeof size, "%zx\r\n", data.size());
@@ -88,7 +78,7 @@ TEST_P(ServerLimitsTest, HostileBodiesAreRefusedAsTheyArrive) {
         const std::string answer = client.sendBody(c.head, c.body);
         EXPECT_EQ(RawClient::status(answer), c.status) << c.name << ": " << answer;
         EXPECT_NE(answer.find("Connection: close"), std::string::npos) << c.name << ": " << answer;
-        EXPECT_LT(peakResident(*server), largestResident) << c.name;
+        EXPECT_LT(server->peakResident(), largestResident) << c.name;
     }
     const auto accepted = server->client().Post("/v1/games?name=after", ReplayFiles::ended(1),
                                                 "application/octet-stream");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A private PostgreSQL server for the score server's tests, in a folder of its own with its socket
-# there and no TCP port: postgres.sh start FOLDER, postgres.sh stop FOLDER.
+# there and no TCP port: postgres.sh start FOLDER, postgres.sh restart FOLDER (the data kept),
+# postgres.sh stop FOLDER.
 # Starting always succeeds: FOLDER/status says "ready", or "unavailable: WHY" for the tests to skip
 # with (or to fail with, where KESTRION_REQUIRE_POSTGRES is set, as in CI).
 set -uo pipefail
@@ -53,6 +54,13 @@ start)
     echo ready >"$folder/status"
     echo "PostgreSQL ($("$bindir/postgres" --version)) is ready in $folder"
     ;;
+restart)
+    # Stopped at once, as a crash or an operator's restart ends every connection, and started
+    # again on the same data.
+    "${as_owner[@]}" "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 120 \
+        -m immediate -o "-k $folder -c listen_addresses= -c max_connections=300" restart \
+        >/dev/null 2>&1 || { echo "PostgreSQL did not start again in $folder" >&2; exit 1; }
+    ;;
 stop)
     # The data goes with the folder: nothing needs writing out first.
     if [[ -n $bindir && -d $folder/data ]]; then
@@ -61,7 +69,7 @@ stop)
     rm -rf "$folder"
     ;;
 *)
-    echo "usage: $0 start|stop FOLDER" >&2
+    echo "usage: $0 start|restart|stop FOLDER" >&2
     exit 2
     ;;
 esac

@@ -121,3 +121,12 @@ std::string ServerProcess::errorLines(size_t lines) const {
     }
     return text;
 }
+
+long ServerProcess::peakResident() const {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmHWM:") == 0)
+            return std::stol(line.substr(6)) * 1024;
+    return -1;
+}

@@ -32,6 +32,9 @@ public:
     // written just after its answer is sent.
     std::string errorLines(size_t lines) const;
 
+    // Its peak resident memory so far (VmHWM), bytes; -1 when it cannot be read.
+    long peakResident() const;
+
     pid_t pid;
     int port; // 0 until it listens
 
