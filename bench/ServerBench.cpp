@@ -18,8 +18,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,16 +30,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const int clients = 8;          // concurrent connections
-const int games = 160;          // distinct valid replays
-const int framesPerGame = 1200; // 20 s of play each
-const int longestGame = 18000;  // frames a game that ended may take: five minutes
-const int tamperedFrame = 600;  // the frame whose time a tampered replay changes
+const int clients = 8;         // concurrent connections
+const int games = 160;         // distinct valid replays
+const int longestGame = 18000; // frames a game that ended may take: five minutes
+const int tamperedFrame = 600; // the frame whose time a tampered replay changes
 
 struct Phase {
     std::string kind;
     int expected; // the status every answer should have
     int requests = 0, unexpected = 0;
+    std::map<int, int> others; // how many got each unexpected status (0: no answer)
     double seconds = 0, perSecond = 0, p50 = 0, p99 = 0, max = 0; // latencies in ms
 };
 
@@ -65,8 +67,10 @@ Phase run(const ServerProcess& server, const std::string& kind, int expected,
                     std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
                 std::lock_guard<std::mutex> lock(mutex);
                 latencies.push_back(ms);
-                if (!result || result->status != expected)
+                if (!result || result->status != expected) {
                     ++phase.unexpected;
+                    ++phase.others[result ? result->status : -static_cast<int>(result.error())];
+                }
             }
         });
     for (std::thread& thread : threads)
@@ -218,9 +222,10 @@ int main() {
         return 1;
     }
     const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-    std::printf("Recording %d games of %d frames...\n", games, framesPerGame);
+    std::printf("Recording %d games played to their end...\n", games);
     std::fflush(stdout);
     std::vector<std::string> valid, tampered;
+    double secondsOfPlay = 0; // over every game, as --verify counts them
     for (int g = 0; g < games; ++g) {
         // The server ranks only games that ended: each is played until it is won or lost (at
         // most longestGame frames; one that goes on is recorded again with the next seed).
@@ -228,9 +233,13 @@ int main() {
         for (unsigned seed = static_cast<unsigned>(g) * 1000 + 1; game.empty(); ++seed) {
             game =
                 ReplayMaker::record(longestGame, seed, ReplayFiles::scratch("bench.kreplay"), true);
+            // "...; score 350, 2 shot down, 3 lives left, 39.917 s, won"
+            static const std::regex ended(R"(, ([0-9.]+) s, (won|lost))");
+            std::smatch found;
             const std::string summary = ReplayFiles::verifiedSummary(game);
-            if (summary.find(", won") == std::string::npos &&
-                summary.find(", lost") == std::string::npos)
+            if (std::regex_search(summary, found, ended))
+                secondsOfPlay += std::stod(found[1]);
+            else
                 game.clear();
         }
         valid.push_back(game);
@@ -262,9 +271,9 @@ int main() {
         {"SQLite", "sqlite:" + sqlitePath}, {"PostgreSQL", postgresDatabase(postgresFolder)}};
 
     std::printf(
-        "%d clients on 127.0.0.1, %u verifiers (one a processor), %d replays of %.0f s "
-        "of play (%zu bytes on average); tampered: frame %d's time changed\n\n",
-        clients, processors, games, framesPerGame / 60.0,
+        "%d clients on 127.0.0.1, %u verifiers (one a processor), %d replays of %.1f s "
+        "of play (%zu bytes) on average; tampered: frame %d's time changed\n\n",
+        clients, processors, games, secondsOfPlay / games,
         [&] {
             size_t total = 0;
             for (const std::string& r : valid)
@@ -281,8 +290,11 @@ int main() {
     for (const auto& database : databases) {
         if (database.second.empty())
             continue;
+        // The clients stand for players at addresses of their own: one address's limits are
+        // lifted for them.
         ServerProcess server({"--db", database.second, "--data", KESTRION_DATA_DIR, "--rate", "0",
-                              "--workers", std::to_string(processors)});
+                              "--connections-per-client", "64", "--workers",
+                              std::to_string(processors)});
         if (!server.running()) {
             std::fprintf(stderr, "server_bench: the server did not start: %s\n",
                          server.errors().c_str());
@@ -305,9 +317,13 @@ int main() {
         for (const Phase& phase :
              {run(server, "valid", 201, valid), run(server, "duplicate", 409, valid),
               run(server, "tampered", 422, tampered)}) {
-            std::printf("%-11s %-10s %9d %8.1f %10.1f %10.1f %10.1f %d\n", database.first.c_str(),
+            std::string others;
+            for (const auto& [got, count] : phase.others)
+                others += (others.empty() ? " (" : ", ") + std::to_string(count) + " got " +
+                          std::to_string(got);
+            std::printf("%-11s %-10s %9d %8.1f %10.1f %10.1f %10.1f %d%s\n", database.first.c_str(),
                         phase.kind.c_str(), phase.requests, phase.perSecond, phase.p50, phase.p99,
-                        phase.max, phase.unexpected);
+                        phase.max, phase.unexpected, others.empty() ? "" : (others + ")").c_str());
             char entry[256];
             std::snprintf(entry, sizeof entry,
                           "%s{\"database\":\"%s\",\"kind\":\"%s\",\"requests\":%d,"
@@ -321,10 +337,16 @@ int main() {
             if (phase.unexpected > 0)
                 status = 1;
         }
-        if (!hostile(server, database.first, valid.front(), &json))
-            status = 1;
         server.signal(SIGTERM);
         server.wait();
+        // With the connection limits a public server keeps (one address may hold eight); the
+        // submissions a minute are not limited, so that every copy sent is judged.
+        ServerProcess guarded(
+            {"--db", database.second, "--data", KESTRION_DATA_DIR, "--rate", "0"});
+        if (!guarded.running() || !hostile(guarded, database.first, valid.front(), &json))
+            status = 1;
+        guarded.signal(SIGTERM);
+        guarded.wait();
     }
     std::system((script + " stop " + postgresFolder).c_str());
     std::printf("\n%s]}\n", json.c_str());

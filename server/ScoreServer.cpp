@@ -76,6 +76,10 @@ void refuse(httplib::Response& response, int status, const std::string& why) {
 void answer(httplib::Response& response, const ScoreService::Reply& reply) {
     response.status = reply.status;
     response.set_content(reply.body, reply.type.c_str());
+    // A connection that ends with this answer says so, or a client that keeps it alive would
+    // send its next request into a closed socket.
+    if (current.close && !response.has_header("Connection"))
+        response.set_header("Connection", "close");
     if (reply.retryAfter > 0)
         response.set_header("Retry-After", std::to_string(reply.retryAfter));
     current.detail = reply.detail;
@@ -311,6 +315,8 @@ void ScoreServer::Http::route() {
                 refuse(response, 400, "the replay was broken off");
             return;
         }
+        // Read to its end: the connection is fit for the client's next request.
+        current.close = false;
         answer(response, service.submit(parameter(request, "name"), replay,
                                         ClientAddress::group(request.remote_addr),
                                         parameter(request, "token"), nowMilliseconds()));

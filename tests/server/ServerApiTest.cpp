@@ -24,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <regex>
@@ -746,6 +747,33 @@ TEST_P(ServerApiTest, DatabaseFaultsAre503sAndPassWithThem) {
     const auto free = server->client().Get("/v1/scores");
     ASSERT_TRUE(free);
     EXPECT_EQ(free->status, 200) << free->body;
+}
+
+// A client that keeps its connection alive sends game after game, and asks for the table, on the
+// one connection, which the server keeps open for it.
+TEST_P(ServerApiTest, AKeptAliveConnectionTakesRequestAfterRequest) {
+    auto server = start({"--rate", "0"});
+    httplib::Client client = server->client();
+    client.set_keep_alive(true);
+    const auto post = [&](const std::string& replay) {
+        return client.Post("/v1/games?name=Ada", replay, "application/octet-stream");
+    };
+    const struct {
+        const char* what;
+        std::function<httplib::Result()> send;
+        int status;
+    } steps[] = {
+        {"a game", [&] { return post(game("first")); }, 201},
+        {"the same game", [&] { return post(game("first")); }, 409},
+        {"the table", [&] { return client.Get("/v1/scores"); }, 200},
+        {"another game", [&] { return post(game("second")); }, 201},
+    };
+    for (const auto& step : steps) {
+        const auto result = step.send();
+        ASSERT_TRUE(result) << step.what << ": " << httplib::to_string(result.error());
+        EXPECT_EQ(result->status, step.status) << step.what << ": " << result->body;
+        EXPECT_NE(result->get_header_value("Connection"), "close") << step.what;
+    }
 }
 
 // A PostgreSQL server of the test's own, stopped at once and started again on its data while the
