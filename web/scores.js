@@ -209,6 +209,13 @@
       });
       // Once the game has begun, the list has its replay too.
       Module.postRun = [].concat(Module.postRun || [], () => { running = true; showKept(); });
+      // A game that has stopped answers nothing more: its memory is gone.
+      Module.onExit = (function (before) {
+        return function (...args) {
+          running = false;
+          if (before) return before(...args);
+        };
+      })(Module.onExit);
       Module.kestrionGamesChanged = () => store().then(showKept);
       // Hidden, but not as the page goes (pagehide comes first then): WebKit keeps a page that
       // went with a store under way, and the store's unfinished transaction holds up every later

@@ -65,6 +65,15 @@
     function game(name, ...args) {
       return Module[name](...args);
     }
+    // A game that has stopped (its model missing, or quit) answers nothing: its memory is gone.
+    let stopped = false;
+    Module.onExit = (function (before) {
+      return function (...args) {
+        stopped = true;
+        ready = false;
+        if (before) return before(...args);
+      };
+    })(Module.onExit);
     const text = (pointer) => Module.UTF8ToString(pointer);
     const description = (i) => text(game('_kestrionActionDescription', i));
     const keysOf = (i) => text(game('_kestrionActionKeys', i));
@@ -72,6 +81,7 @@
 
     // Every row and control as the game has them now.
     function refresh() {
+      if (stopped) return;
       boundNames = new Set();
       rows.querySelectorAll('button').forEach(function (button) {
         const i = Number(button.dataset.action);
@@ -125,6 +135,7 @@
     };
 
     function build() {
+      if (stopped) return;
       const count = game('_kestrionActionCount');
       for (let i = 0; i < count; ++i) {
         const row = document.createElement('tr');

@@ -128,6 +128,13 @@
         refresh();
       };
     })(Module.onRuntimeInitialized);
+    // A game that has stopped answers nothing more: its memory is gone.
+    Module.onExit = (function (before) {
+      return function (...args) {
+        running = false;
+        if (before) return before(...args);
+      };
+    })(Module.onExit);
     // The settings may name another server meanwhile.
     document.addEventListener('kestrion-settings-changed', refresh);
   }
