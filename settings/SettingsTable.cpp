@@ -82,15 +82,8 @@ bool SettingsTable::hasSection(const std::string& name) {
 }
 
 const char* SettingsTable::kindName(Kind kind) {
-    switch (kind) {
-    case Kind::flag:
-        return "flag";
-    case Kind::percent:
-        return "percent";
-    case Kind::address:
-        return "address";
-    }
-    return "";
+    static const char* const names[] = {"flag", "percent", "address"}; // in the order of Kind
+    return names[static_cast<int>(kind)];
 }
 
 std::string SettingsTable::value(int index, const Settings& settings) {

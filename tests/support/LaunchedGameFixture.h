@@ -10,7 +10,6 @@
 #include "support/SceneFixture.h"
 
 #include <GL/freeglut.h>
-#include <GL/glu.h>
 
 #include <cstdio>
 #include <string>
@@ -52,14 +51,7 @@ protected:
     // placed as the display places it (x is its left edge, centre or right edge by align).
     static std::vector<unsigned char> letters(float x, float y, const std::string& text,
                                               HudText::Align align = HudText::left) {
-        const int size = GlContext::windowSize; // pixels
-        clearWithCamera(size);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, 1, 0, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
+        GlContext::clearToOverlay();
         const float width = HudText::widthOf(text.c_str());
         glColor3f(1, 1, 1);
         glRasterPos2f(align == HudText::centre  ? x - width / 2
@@ -68,7 +60,7 @@ protected:
                       y);
         glutBitmapString(HudText::font(), reinterpret_cast<const unsigned char*>(text.c_str()));
         glEnable(GL_DEPTH_TEST);
-        return readPixels(size);
+        return readPixels(GlContext::windowSize);
     }
 
     // A frame of the tests' window kept as a PPM in the build folder, for a person to look at.
