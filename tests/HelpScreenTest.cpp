@@ -31,10 +31,6 @@ protected:
         LaunchedGameFixture::SetUp();
         faceTheSun();
     }
-    void TearDown() override {
-        LaunchedGameFixture::TearDown();
-        Settings::active = Settings();
-    }
 
     void play(float seconds) {
         for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f)

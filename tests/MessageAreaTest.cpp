@@ -35,10 +35,6 @@ protected:
         LaunchedGameFixture::SetUp();
         faceTheSun();
     }
-    void TearDown() override {
-        LaunchedGameFixture::TearDown();
-        Settings::active = Settings();
-    }
 
     void frame() { game->simulate(1.0f / 60.0f); }
 

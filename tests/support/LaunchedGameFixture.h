@@ -7,6 +7,7 @@
 #include "app/GlutWindow.h"
 #include "hud/HudText.h"
 #include "objects/PlayerShip.h"
+#include "settings/Settings.h"
 #include "support/SceneFixture.h"
 
 #include <GL/freeglut.h>
@@ -29,6 +30,8 @@ protected:
     void TearDown() override {
         GameLauncher::stop();
         SceneFixture::TearDown();
+        // What a test set for its game is not the next test's.
+        Settings::active = Settings();
     }
 
     // The window made the tests' size and the ship put close in front of the sun, looking at it:
