@@ -3,6 +3,7 @@
 // latency's p50 and p99 for each kind; then hostile bodies and slow clients, with the server's
 // peak memory under each. make bench-server runs it; it is a measurement, not a test.
 #include "server/PostgresConnection.h"
+#include "server/support/HostileBodies.h"
 #include "server/support/RawClient.h"
 #include "server/support/ReplayFiles.h"
 #include "server/support/ReplayMaker.h"
@@ -89,12 +90,6 @@ Phase run(const ServerProcess& server, const std::string& kind, int expected,
     return phase;
 }
 
-std::string chunk(const std::string& data) {
-    char size[32];
-    std::snprintf(size, sizeof size, "%zx\r\n", data.size());
-    return size + data + "\r\n";
-}
-
 double megabytes(long bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
@@ -117,32 +112,9 @@ bool hostile(const ServerProcess& server, const std::string& database, const std
     };
     std::printf("%-11s %-28s server's peak %.0f MB\n", database.c_str(), "at rest",
                 megabytes(server.peakResident()));
-    const std::string megabyte(1024 * 1024, '\x40');
-    const auto endless = [&megabyte](size_t count, bool chunked) {
-        auto sent = std::make_shared<size_t>(0);
-        return [=]() -> std::string {
-            if (++*sent > count)
-                return chunked ? "0\r\n\r\n" : "";
-            return chunked ? chunk(megabyte) : megabyte;
-        };
-    };
-    const std::string post = "POST /v1/games?name=flood HTTP/1.1\r\nHost: x\r\n";
-    const struct {
-        const char* kind;
-        std::string head;
-        std::function<std::string()> body;
-        int status;
-    } bodies[] = {
-        {"512 MiB chunked", post + "Transfer-Encoding: chunked\r\n\r\n", endless(512, true), 413},
-        {"256 MiB without a length", post + "\r\n", endless(256, false), 413},
-        {"1 MiB of gzip", post + "Content-Encoding: gzip\r\nContent-Length: 1048576\r\n\r\n",
-         endless(1, false), 415},
-        {"a head without end",
-         "GET /v1/scores HTTP/1.1\r\nX-Long: ", [&megabyte] { return megabyte; }, 431},
-    };
-    for (const auto& b : bodies) {
+    for (const HostileBodies::Request& b : HostileBodies::all()) {
         RawClient client(server.port);
-        note(b.kind, RawClient::status(client.sendBody(b.head, b.body)), b.status, "");
+        note(b.name, RawClient::status(client.sendBody(b.head, b.body)), b.status, "");
     }
 
     // The siege: every connection a byte every quarter second, until the measuring is done.

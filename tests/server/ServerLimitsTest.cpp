@@ -3,6 +3,7 @@
 // connections, forged Host and X-Forwarded-For headers, and what the server tells its operator:
 // the access log, /healthz and /metrics.
 #include "server/support/DatabaseServerTest.h"
+#include "server/support/HostileBodies.h"
 #include "server/support/RawClient.h"
 #include "server/support/ReplayFiles.h"
 #include "server/support/ServerProcess.h"
@@ -25,12 +26,6 @@ namespace {
 // below the bodies sent.
 const long largestResident = 100L * 1024 * 1024;
 
-std::string chunk(const std::string& data) {
-    char size[32];
-    std::snprintf(size, sizeof size, "%zx\r\n", data.size());
-    return size + data + "\r\n";
-}
-
 class ServerLimitsTest : public DatabaseServerTest {};
 
 // Every body is counted as it arrives, whatever its framing, and refused as soon as it passes
@@ -38,41 +33,7 @@ class ServerLimitsTest : public DatabaseServerTest {};
 // what was sent, and it answers as before.
 TEST_P(ServerLimitsTest, HostileBodiesAreRefusedAsTheyArrive) {
     auto server = start({"--rate", "0"});
-    const std::string megabyte(1024 * 1024, '\x40');
-    const auto endless = [&megabyte](size_t megabytes, bool chunked) {
-        auto sent = std::make_shared<size_t>(0);
-        return [=]() -> std::string {
-            if (++*sent > megabytes)
-                return chunked ? "0\r\n\r\n" : "";
-            return chunked ? chunk(megabyte) : megabyte;
-        };
-    };
-    const std::string post = "POST /v1/games?name=flood HTTP/1.1\r\nHost: x\r\n";
-    const struct {
-        const char* name;
-        std::string head;
-        std::function<std::string()> body;
-        int status;
-    } cases[] = {
-        {"512 MiB chunked", post + "Transfer-Encoding: chunked\r\n\r\n", endless(512, true), 413},
-        {"256 MiB without a length", post + "\r\n", endless(256, false), 413},
-        {"3 MiB declared", post + "Content-Length: 3145728\r\n\r\n", endless(3, false), 413},
-        {"gzip", post + "Content-Encoding: gzip\r\nContent-Length: 1048576\r\n\r\n",
-         endless(1, false), 415},
-        {"gzip, chunked", post + "Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n",
-         endless(1024, true), 415},
-        {"a coding it does not know", post + "Transfer-Encoding: gzip, chunked\r\n\r\n",
-         endless(1024, true), 501},
-        {"two framings", post + "Content-Length: 10\r\nTransfer-Encoding: chunked\r\n\r\n",
-         endless(1024, true), 400},
-        {"a length that is no number", post + "Content-Length: 1e9\r\n\r\n", endless(1, false),
-         400},
-        {"a body sent elsewhere", "PUT /v1/scores HTTP/1.1\r\nHost: x\r\n\r\n",
-         endless(1024, false), 405},
-        {"a head without end",
-         "GET /v1/scores HTTP/1.1\r\nX-Long: ", [&megabyte] { return megabyte; }, 431},
-    };
-    for (const auto& c : cases) {
+    for (const HostileBodies::Request& c : HostileBodies::all()) {
         RawClient client(server->port);
         ASSERT_TRUE(client.connected()) << c.name;
         const std::string answer = client.sendBody(c.head, c.body);
