@@ -42,7 +42,8 @@ public:
         int result = fd >= 0 ? 0 : -1;
         while (fd >= 0 && (result = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
         }
-        // A file system with no locks at all (the browser's) has one game writing: as held.
+        // A file system that keeps no locks at all (some network and FUSE ones) cannot be shared
+        // safely anyway: rather than lose the player's game, the lock counts as held.
         if (result != 0 && fd >= 0 && (errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL))
             result = 0;
         if (result != 0) {
